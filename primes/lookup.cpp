@@ -1,0 +1,373 @@
+// Generation by lookup. A term a of entry i combines exactly with the terms
+// of entry i + 1 that equal a except in one position where a holds
+// CODE_ZERO and they hold CODE_ONE. Instead of trying every b of entry i + 1,
+// the pass looks those up in a hash index of entry i + 1 and visits them in
+// list order, the order in which the all-pairs loop meets them, so the terms
+// made, the used flags and the prime list come out the same. Duplicates are
+// found in a hash set of the target entry instead of by a linear scan.
+//
+// Entry i takes part in no pair after (i, i + 1), so it is swept right after
+// that pair: the prime list gets the same pushes in the same order, and a
+// pass never holds two whole generations at once.
+
+#include "generation.h"
+
+namespace
+{
+
+constexpr std::uint32_t LOW_BITS = 0x55555555u;
+
+// Index of a table entry; NO_ENTRY marks an empty slot or the end of a chain.
+constexpr std::int32_t NO_ENTRY = -1;
+
+struct Slot {
+    std::int32_t entry; // NO_ENTRY when empty
+    std::uint32_t tag;  // high half of the entry's hash
+};
+
+// Open addressing with linear probing; the slot count is a power of two.
+struct SlotTable {
+    Slot* slots;
+    std::uint32_t mask; // slot count - 1
+};
+
+// Entry i + 1 of the current generation, in list order. Equal cubes (only
+// generation 0 has them) form a chain from the first in list order.
+struct UpperIndex {
+    TermNode** nodes;
+    std::int32_t* nextEqual;    // next entry with an equal cube, or NO_ENTRY
+    std::uint8_t* chainMarked;  // at a chain's first entry: 1 once all are used
+    std::uint32_t* onesInGroup; // per word: fields that hold CODE_ONE in some term
+    std::int32_t count;
+    std::int32_t capacity;
+    SlotTable table;
+};
+
+// The distinct terms made so far for the target entry.
+struct TargetSet {
+    TermNode** nodes;
+    std::int32_t count;
+    std::int32_t capacity;
+    SlotTable table;
+};
+
+// A partner found for the term a: entry of the first term of its chain, and
+// the field of a (both bits) that holds CODE_ZERO there.
+struct Partner {
+    std::int32_t entry;
+    std::int32_t wordIndex;
+    std::uint32_t field;
+};
+
+struct PassTables {
+    UpperIndex upper;
+    TargetSet target;
+    Partner* partners; // capacity upper.capacity
+    std::int32_t wordCount;
+    std::int64_t termsMade;
+};
+
+// Replaces array by a new one of capacity entries; the old contents go.
+template <typename Entry> void renewArray(Entry*& array, std::int32_t capacity)
+{
+    delete[] array;
+    array = new Entry[static_cast<std::size_t>(capacity)];
+}
+
+std::uint64_t wordHash(std::uint32_t word, std::int32_t wordIndex)
+{
+    std::uint64_t bits = (static_cast<std::uint64_t>(wordIndex) << 32) | word;
+    bits ^= bits >> 33;
+    bits *= 0xFF51AFD7ED558CCDull;
+    bits ^= bits >> 33;
+    bits *= 0xC4CEB9FE1A85EC53ull;
+    bits ^= bits >> 33;
+    return bits;
+}
+
+// A sum of word hashes, so that changing one word changes one summand.
+std::uint64_t cubeHash(std::int32_t wordCount, const Cube* cube)
+{
+    std::uint64_t hash = 0u;
+    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
+        hash += wordHash(cube[wordIndex], wordIndex);
+    }
+    return hash;
+}
+
+std::uint64_t hashWithWord(std::uint64_t hash, const Cube* cube, std::int32_t wordIndex,
+                           std::uint32_t word)
+{
+    return hash - wordHash(cube[wordIndex], wordIndex) + wordHash(word, wordIndex);
+}
+
+// True when cube equals base with word wordIndex replaced by word.
+bool equalsWithWord(std::int32_t wordCount, const Cube* cube, const Cube* base,
+                    std::int32_t wordIndex, std::uint32_t word)
+{
+    for (std::int32_t index = 0; index < wordCount; ++index) {
+        if (cube[index] != (index == wordIndex ? word : base[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Empties the table, giving it at least twice as many slots as entries.
+void clearTable(SlotTable& table, std::int32_t entries)
+{
+    std::uint32_t slotCount = 16u;
+    while (slotCount < 2u * static_cast<std::uint32_t>(entries)) {
+        slotCount *= 2u;
+    }
+    if (table.slots == nullptr || table.mask + 1u < slotCount) {
+        delete[] table.slots;
+        table.slots = new Slot[slotCount];
+        table.mask = slotCount - 1u;
+    }
+    for (std::uint32_t slot = 0; slot <= table.mask; ++slot) {
+        table.slots[slot] = Slot{NO_ENTRY, 0u};
+    }
+}
+
+std::uint32_t tagOf(std::uint64_t hash)
+{
+    return static_cast<std::uint32_t>(hash >> 32);
+}
+
+// The slot that holds the cube (base with wordIndex replaced by word) or the
+// empty slot where it would go.
+Slot& findSlot(const SlotTable& table, TermNode* const* nodes, std::int32_t wordCount,
+               std::uint64_t hash, const Cube* base, std::int32_t wordIndex, std::uint32_t word)
+{
+    std::uint32_t slot = static_cast<std::uint32_t>(hash) & table.mask;
+    for (;;) {
+        Slot& candidate = table.slots[slot];
+        if (candidate.entry == NO_ENTRY) {
+            return candidate;
+        }
+        if (candidate.tag == tagOf(hash) &&
+            equalsWithWord(wordCount, nodes[candidate.entry]->cube, base, wordIndex, word)) {
+            return candidate;
+        }
+        slot = (slot + 1u) & table.mask;
+    }
+}
+
+void ensureUpperCapacity(PassTables& tables, std::int32_t count)
+{
+    UpperIndex& upper = tables.upper;
+    if (count <= upper.capacity) {
+        return;
+    }
+    std::int32_t capacity = upper.capacity > 0 ? upper.capacity : 64;
+    while (capacity < count) {
+        capacity *= 2;
+    }
+    renewArray(upper.nodes, capacity);
+    renewArray(upper.nextEqual, capacity);
+    renewArray(upper.chainMarked, capacity);
+    renewArray(tables.partners, capacity);
+    upper.capacity = capacity;
+}
+
+void indexUpperGroup(PassTables& tables, TermNode* group)
+{
+    std::int32_t count = 0;
+    for (const TermNode* node = group; node != nullptr; node = node->next) {
+        ++count;
+    }
+    ensureUpperCapacity(tables, count);
+    UpperIndex& upper = tables.upper;
+    const std::int32_t wordCount = tables.wordCount;
+    upper.count = count;
+    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
+        upper.onesInGroup[wordIndex] = 0u;
+    }
+    std::int32_t entry = 0;
+    for (TermNode* node = group; node != nullptr; node = node->next) {
+        upper.nodes[entry++] = node;
+        for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
+            const std::uint32_t word = node->cube[wordIndex];
+            upper.onesInGroup[wordIndex] |= word & ~(word >> 1) & LOW_BITS;
+        }
+    }
+    clearTable(upper.table, count);
+    // Entered from the back, so that each chain runs in list order from the
+    // first equal term, which is the one the slot holds.
+    for (entry = count - 1; entry >= 0; --entry) {
+        const Cube* const cube = upper.nodes[entry]->cube;
+        const std::uint64_t hash = cubeHash(wordCount, cube);
+        Slot& slot = findSlot(upper.table, upper.nodes, wordCount, hash, cube, 0, cube[0]);
+        upper.nextEqual[entry] = slot.entry;
+        upper.chainMarked[entry] = 0u;
+        slot = Slot{entry, tagOf(hash)};
+    }
+}
+
+void growTarget(PassTables& tables)
+{
+    TargetSet& target = tables.target;
+    const std::int32_t capacity = target.capacity > 0 ? target.capacity * 2 : 64;
+    TermNode** const nodes = new TermNode*[static_cast<std::size_t>(capacity)];
+    for (std::int32_t entry = 0; entry < target.count; ++entry) {
+        nodes[entry] = target.nodes[entry];
+    }
+    delete[] target.nodes;
+    target.nodes = nodes;
+    target.capacity = capacity;
+    clearTable(target.table, capacity);
+    for (std::int32_t entry = 0; entry < target.count; ++entry) {
+        const Cube* const cube = nodes[entry]->cube;
+        const std::uint64_t hash = cubeHash(tables.wordCount, cube);
+        findSlot(target.table, nodes, tables.wordCount, hash, cube, 0, cube[0]) =
+            Slot{entry, tagOf(hash)};
+    }
+}
+
+// Makes the term a with field of word wordIndex turned into CODE_DASH,
+// unless the target entry holds it already.
+void addCombination(PassTables& tables, TermNode*& targetGroup, const Cube* a,
+                    std::uint64_t hashOfA, std::int32_t wordIndex, std::uint32_t field)
+{
+    TargetSet& target = tables.target;
+    const std::int32_t wordCount = tables.wordCount;
+    const std::uint32_t dashed = a[wordIndex] | field;
+    const std::uint64_t hash = hashWithWord(hashOfA, a, wordIndex, dashed);
+    if (findSlot(target.table, target.nodes, wordCount, hash, a, wordIndex, dashed).entry !=
+        NO_ENTRY) {
+        return; // a duplicate: no cube is made for it
+    }
+    if (target.count == target.capacity) {
+        growTarget(tables);
+    }
+    Cube* const cube = copyCube(wordCount, a);
+    cube[wordIndex] = dashed;
+    TermNode* const node = makeTermNode(cube);
+    pushHead(targetGroup, node);
+    target.nodes[target.count] = node;
+    findSlot(target.table, target.nodes, wordCount, hash, a, wordIndex, dashed) =
+        Slot{target.count, tagOf(hash)};
+    ++target.count;
+    ++tables.termsMade;
+}
+
+// The partners of a in entry i + 1, one per chain of equal terms, sorted
+// into list order. Returns how many there are.
+std::int32_t findPartners(PassTables& tables, const Cube* a, std::uint64_t hashOfA)
+{
+    const UpperIndex& upper = tables.upper;
+    std::int32_t found = 0;
+    for (std::int32_t wordIndex = 0; wordIndex < tables.wordCount; ++wordIndex) {
+        const std::uint32_t word = a[wordIndex];
+        // CODE_ZERO fields of a where some partner could hold CODE_ONE.
+        std::uint32_t zeros = (word >> 1) & ~word & upper.onesInGroup[wordIndex];
+        while (zeros != 0u) {
+            const std::uint32_t lowest = zeros & (0u - zeros);
+            zeros ^= lowest;
+            const std::uint32_t flipped = word ^ (lowest * 3u); // CODE_ZERO to CODE_ONE
+            const std::uint64_t hash = hashWithWord(hashOfA, a, wordIndex, flipped);
+            const Slot& slot =
+                findSlot(upper.table, upper.nodes, tables.wordCount, hash, a, wordIndex, flipped);
+            if (slot.entry == NO_ENTRY) {
+                continue;
+            }
+            Partner partner{slot.entry, wordIndex, lowest * 3u};
+            std::int32_t place = found++;
+            for (; place > 0 && tables.partners[place - 1].entry > partner.entry; --place) {
+                tables.partners[place] = tables.partners[place - 1];
+            }
+            tables.partners[place] = partner;
+        }
+    }
+    return found;
+}
+
+void markChainUsed(UpperIndex& upper, std::int32_t first)
+{
+    if (upper.chainMarked[first] != 0u) {
+        return;
+    }
+    for (std::int32_t entry = first; entry != NO_ENTRY; entry = upper.nextEqual[entry]) {
+        upper.nodes[entry]->used = 1u;
+    }
+    upper.chainMarked[first] = 1u;
+}
+
+// Entry i against entry i + 1; the new terms go to the head of targetGroup.
+bool combineByLookup(PassTables& tables, TermNode* lower, TermNode* upperGroup,
+                     TermNode*& targetGroup)
+{
+    indexUpperGroup(tables, upperGroup);
+    tables.target.count = 0;
+    clearTable(tables.target.table, tables.target.capacity);
+    bool merged = false;
+    for (TermNode* a = lower; a != nullptr; a = a->next) {
+        const std::uint64_t hashOfA = cubeHash(tables.wordCount, a->cube);
+        const std::int32_t found = findPartners(tables, a->cube, hashOfA);
+        for (std::int32_t index = 0; index < found; ++index) {
+            const Partner& partner = tables.partners[index];
+            markChainUsed(tables.upper, partner.entry);
+            addCombination(tables, targetGroup, a->cube, hashOfA, partner.wordIndex, partner.field);
+        }
+        if (found > 0) {
+            a->used = 1u;
+            merged = true;
+        }
+    }
+    return merged;
+}
+
+// One pass: each pair of neighbouring entries, each entry swept after its
+// last pair. Returns whether anything combined.
+bool runPass(PassTables& tables, Generation& generation, ProblemDescription* description)
+{
+    bool merged = false;
+    const std::int32_t last = generation.groupCount - 1;
+    for (std::int32_t i = 0; i < last; ++i) {
+        TermNode** const groups = generation.groups;
+        if (groups[i] != nullptr && groups[i + 1] != nullptr &&
+            combineByLookup(tables, groups[i], groups[i + 1], generation.nextGroups[i])) {
+            merged = true;
+        }
+        sweepGroup(generation, i, description);
+    }
+    sweepGroup(generation, last, description);
+    return merged;
+}
+
+void releaseTables(PassTables& tables)
+{
+    delete[] tables.upper.nodes;
+    delete[] tables.upper.nextEqual;
+    delete[] tables.upper.chainMarked;
+    delete[] tables.upper.onesInGroup;
+    delete[] tables.upper.table.slots;
+    delete[] tables.target.nodes;
+    delete[] tables.target.table.slots;
+    delete[] tables.partners;
+}
+
+} // namespace
+
+void generatePrimes(ProblemDescription* description, GenerationCounts* counts)
+{
+    if (description == nullptr) {
+        return;
+    }
+    if (counts != nullptr) {
+        *counts = GenerationCounts{};
+    }
+    Generation generation = makeGeneration(description);
+    PassTables tables{};
+    tables.wordCount = description->wordCount;
+    tables.upper.onesInGroup = new std::uint32_t[static_cast<std::size_t>(tables.wordCount)];
+    bool merged = true;
+    while (merged) {
+        countGeneration(generation, counts);
+        merged = runPass(tables, generation, description);
+        ++generation.index;
+    }
+    releaseTables(tables);
+    releaseGeneration(generation);
+}

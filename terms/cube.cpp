@@ -1,0 +1,220 @@
+#include "terms.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+constexpr std::int32_t POSITIONS_PER_WORD = 16;
+
+// The low bit of every two-bit field of a word.
+constexpr std::uint32_t LOW_BITS = 0x55555555u;
+
+// Every field of a word holding CODE_ZERO.
+constexpr std::uint32_t ALL_ZERO_CODES = 0xAAAAAAAAu;
+
+// Mask of both bits of every position below n that lies in word wordIndex:
+// all ones for a full word, the low 2 * (n % 16) bits for the last one, and 0
+// for a word beyond the positions (the last word when n is a multiple of 16).
+std::uint32_t positionBits(std::int32_t n, std::int32_t wordIndex)
+{
+    const std::int32_t positions = n - wordIndex * POSITIONS_PER_WORD;
+    if (positions >= POSITIONS_PER_WORD) {
+        return 0xFFFFFFFFu;
+    }
+    if (positions <= 0) {
+        return 0u;
+    }
+    return (std::uint32_t{1} << (2u * static_cast<std::uint32_t>(positions))) - 1u;
+}
+
+// Low bit of every field of word that holds CODE_ONE (low bit set, high
+// bit clear). CODE_DASH has both bits and is not counted.
+std::uint32_t oneFields(std::uint32_t word)
+{
+    return word & ~(word >> 1) & LOW_BITS;
+}
+
+// Number of set bits, a word at a time (no compiler builtins).
+std::int32_t bitCount(std::uint32_t bits)
+{
+    bits = bits - ((bits >> 1) & LOW_BITS);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<std::int32_t>((bits * 0x01010101u) >> 24);
+}
+
+// The unsigned sum wraps modulo 2^32 by design; read it back as the
+// two's-complement signed number with the same bits.
+std::int32_t signedFromBits(std::uint32_t bits)
+{
+    if (bits <= 0x7FFFFFFFu) {
+        return static_cast<std::int32_t>(bits);
+    }
+    return -static_cast<std::int32_t>(~bits) - 1;
+}
+
+std::uint32_t shiftOf(std::int32_t position)
+{
+    return 2u * static_cast<std::uint32_t>(position % POSITIONS_PER_WORD);
+}
+
+} // namespace
+
+std::int32_t cubeWordCount(std::int32_t n)
+{
+    // (2n) / 32 truncates exactly like n / 16, without doubling n.
+    return n / POSITIONS_PER_WORD + 1;
+}
+
+Cube* makeCube(std::int32_t wordCount)
+{
+    return new Cube[static_cast<std::size_t>(wordCount)]();
+}
+
+Cube* copyCube(std::int32_t wordCount, const Cube* source)
+{
+    Cube* const cube = new Cube[static_cast<std::size_t>(wordCount)];
+    std::memcpy(cube, source, static_cast<std::size_t>(wordCount) * sizeof(Cube));
+    return cube;
+}
+
+void releaseCube(Cube* cube)
+{
+    delete[] cube;
+}
+
+void cubeFromMinterm(std::int32_t n, std::int32_t wordCount, std::int32_t number, Cube* cube)
+{
+    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
+        cube[wordIndex] = 0u;
+    }
+    if (n <= 0) {
+        return;
+    }
+    for (std::int32_t wordIndex = 0; wordIndex <= (n - 1) / POSITIONS_PER_WORD; ++wordIndex) {
+        cube[wordIndex] = ALL_ZERO_CODES & positionBits(n, wordIndex);
+    }
+    // Bit k of the number goes to position n - 1 - k; a number has only 32
+    // bits, so the positions left of the 32 rightmost ones stay 0.
+    const std::uint32_t bits = static_cast<std::uint32_t>(number);
+    const std::int32_t digits = n < 32 ? n : 32;
+    for (std::int32_t k = 0; k < digits; ++k) {
+        if (((bits >> k) & 1u) != 0u) {
+            const std::int32_t position = n - 1 - k;
+            // Flipping both bits turns CODE_ZERO (10) into CODE_ONE (01).
+            cube[position / POSITIONS_PER_WORD] ^= std::uint32_t{3} << shiftOf(position);
+        }
+    }
+}
+
+std::int32_t cubeOnes(std::int32_t n, const Cube* cube)
+{
+    if (cube == nullptr) {
+        return -1;
+    }
+    std::int32_t ones = 0;
+    for (std::int32_t wordIndex = 0; wordIndex * POSITIONS_PER_WORD < n; ++wordIndex) {
+        ones += bitCount(oneFields(cube[wordIndex] & positionBits(n, wordIndex)));
+    }
+    return ones;
+}
+
+std::int32_t cubeValue(std::int32_t n, const Cube* cube)
+{
+    if (cube == nullptr) {
+        return -1;
+    }
+    std::uint32_t sum = 0u;
+    for (std::int32_t wordIndex = 0; wordIndex * POSITIONS_PER_WORD < n; ++wordIndex) {
+        const std::uint32_t ones = oneFields(cube[wordIndex] & positionBits(n, wordIndex));
+        if (ones == 0u) {
+            continue;
+        }
+        for (std::int32_t field = 0; field < POSITIONS_PER_WORD; ++field) {
+            if (((ones >> (2 * field)) & 1u) == 0u) {
+                continue;
+            }
+            const std::int32_t position = wordIndex * POSITIONS_PER_WORD + field;
+            // Position p carries bit (n - 1 - p) mod 32: beyond 32 variables
+            // the leftmost positions wrap onto the same bits and may carry.
+            sum += std::uint32_t{1} << (static_cast<std::uint32_t>(n - 1 - position) % 32u);
+        }
+    }
+    return signedFromBits(sum);
+}
+
+void printCube(std::int32_t n, const Cube* cube)
+{
+    if (cube == nullptr) {
+        return;
+    }
+    // Indexed by code; CODE_UNSET prints nothing and is never met below n.
+    static const char CODE_TEXT[4] = {'\0', '1', '0', '-'};
+    char line[4096];
+    std::size_t length = 0;
+    for (std::int32_t position = 0; position < n; ++position) {
+        const std::uint32_t code =
+            (cube[position / POSITIONS_PER_WORD] >> shiftOf(position)) & CODE_DASH;
+        if (code == CODE_UNSET) {
+            continue;
+        }
+        line[length++] = CODE_TEXT[code];
+        if (length == sizeof line) {
+            std::fwrite(line, 1, length, stdout);
+            length = 0;
+        }
+    }
+    line[length++] = '\n';
+    std::fwrite(line, 1, length, stdout);
+}
+
+Cube* combineCubes(std::int32_t n, const Cube* a, const Cube* b)
+{
+    if (a == nullptr || b == nullptr) {
+        return nullptr;
+    }
+    const std::int32_t wordCount = cubeWordCount(n);
+    std::int32_t differences = 0;
+    std::int32_t differingWord = 0;
+    std::uint32_t differingField = 0u;
+    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
+        const std::uint32_t valid = positionBits(n, wordIndex);
+        const std::uint32_t different = (a[wordIndex] ^ b[wordIndex]) & valid;
+        const std::uint32_t shared = a[wordIndex] & b[wordIndex] & valid;
+        const std::uint32_t differentFields = (different | (different >> 1)) & LOW_BITS;
+        // Two codes that differ but share a bit are a dash against a 1 or 0:
+        // the cubes cannot combine.
+        if ((differentFields & (shared | (shared >> 1))) != 0u) {
+            return nullptr;
+        }
+        differences += bitCount(differentFields);
+        if (differences > 1) {
+            return nullptr;
+        }
+        if (differentFields != 0u) {
+            differingWord = wordIndex;
+            differingField = differentFields;
+        }
+    }
+    if (differences != 1) {
+        return nullptr;
+    }
+    Cube* const combined = new Cube[static_cast<std::size_t>(wordCount)];
+    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
+        combined[wordIndex] = a[wordIndex] & positionBits(n, wordIndex);
+    }
+    combined[differingWord] |= differingField * 3u; // CODE_DASH in that one field
+    return combined;
+}
+
+bool cubesEqual(std::int32_t wordCount, const Cube* a, const Cube* b)
+{
+    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
+        if (a[wordIndex] != b[wordIndex]) {
+            return false;
+        }
+    }
+    return true;
+}
