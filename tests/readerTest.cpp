@@ -1,0 +1,166 @@
+#include "testSupport.h"
+
+#include <string>
+
+namespace
+{
+
+std::string numbersFrom(int first, int last)
+{
+    std::string text;
+    for (int number = first; number <= last; ++number) {
+        text += (number == first ? "" : " ") + std::to_string(number);
+    }
+    return text;
+}
+
+const char* const FORMAT_ERROR = "Format Error!!\n";
+const char* const UNKNOWN_OPTIONS = "Unknown Options!!\n";
+
+struct ReadCase {
+    const char* name;
+    std::string input;
+    bool complete;
+    const char* message;
+    std::int32_t n;
+    std::vector<std::int32_t> minterms;
+    std::vector<std::int32_t> dontCares;
+};
+
+const ReadCase readCases[] = {
+    {"empty input", "", true, "", 0, {}, {}},
+    {"worked example", ".i 3\n.m\n1 3 5 7\n.d\n\n.p", true, "", 3, {1, 3, 5, 7}, {}},
+    {"p with a line end", ".i 3\n.m\n1 3 5 7\n.d\n\n.p\n", false, "", 0, {}, {}},
+    {"p with lines behind it", ".i 3\n.p\n.m\n1\n", false, "", 0, {}, {}},
+    {"ends with the blank number line", ".i 3\n.m\n1 3 5 7\n.d\n\n", true, "", 3, {1, 3, 5, 7}, {}},
+    {"p as the number line", ".i 2\n.m\n.p\n", true, "", 2, {}, {}},
+    {"d as the number line", ".i 2\n.m\n.d\n1 2\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"numbers after a directive token", ".i 3\n.m\n.d 5\n", true, "", 3, {5}, {}},
+    {"tokens", ".i 4\n.m\n3 5abc x7 -2 012 1,2 +4\n", true, "", 4, {3, 5, 12, 1}, {}},
+    {"a tab joins tokens", ".i 4\n.m\n1\t2 3\n", true, "", 4, {1, 3}, {}},
+    {"numbers on the directive line", ".i 4\n.m 1 2\n3\n", true, "", 4, {3}, {}},
+    {"m as the last line", ".i 4\n.m 1 2", true, "", 4, {}, {}},
+    {"letters in either case", ".I 2\n.MODEL\n1\n.Done\n2\n.P 12", true, "", 2, {1}, {2}},
+    {"ignored count lines", ".i 2\n.i3\n.i\t5\n.ilb a b\n.i\n.i", true, "", 2, {}, {}},
+    {"space before the letter", ". i 2\n", false, UNKNOWN_OPTIONS, 0, {}, {}},
+    {"full stop alone", ".\n", false, UNKNOWN_OPTIONS, 0, {}, {}},
+    {"full stop at the end", ".", false, UNKNOWN_OPTIONS, 0, {}, {}},
+    {"e directive", ".e\n", false, UNKNOWN_OPTIONS, 0, {}, {}},
+    {"leading tab", "\t.i 2\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"leading digit", "1\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"comment", "# a comment\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"blank lines and spaces", "\n  \n.i 2\n   \n.m\n1\n\n", true, "", 2, {1}, {}},
+    {"leading spaces before directives", "   .i 2\n  .m\n 1 \n", true, "", 2, {1}, {}},
+    {"spaces as the last line", ".i 2\n   ", false, FORMAT_ERROR, 0, {}, {}},
+    {"several m blocks", ".i 3\n.m\n1 2\n.m\n3\n", true, "", 3, {1, 2, 3}, {}},
+    {"repeated numbers", ".i 3\n.m\n1 1 1\n", true, "", 3, {1, 1, 1}, {}},
+    {"last count line counts", ".i 3\n.i 5\n.m\n1\n", true, "", 5, {1}, {}},
+    {"number past 2^n", ".i 3\n.m\n9\n", true, "", 3, {1}, {}},
+    {"number past 2^32", ".i 3\n.m\n4294967299\n", true, "", 3, {3}, {}},
+    {"count past 2^32", ".i 4294967299\n", true, "", 3, {}, {}},
+    {"count without digits", ".i x\n.m\n5\n", true, "", 0, {0}, {}},
+    {"count with a sign and a tab", ".i \t+7\n", true, "", 7, {}, {}},
+    {"count ends at a line end", ".i \n", true, "", 0, {}, {}},
+    {"number in both lists", ".i 2\n.m\n0\n.d\n0 3\n", true, "", 2, {0}, {0, 3}},
+    // Decided here: counts outside 0 to 2^30 - 1, and a new count once
+    // terms exist, are format errors.
+    {"negative count", ".i -3\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"count of 2^30", ".i 1073741824\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"count that wraps negative", ".i 2147483648\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"new count after terms", ".i 2\n.d\n1\n.i 3\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"same count after terms", ".i 2\n.m\n1\n.i 2\n.m\n2\n", true, "", 2, {1, 2}, {}},
+    {"count change before terms", ".i 2\n.m\n\n.i 3\n.m\n1\n", true, "", 3, {1}, {}},
+    {"number before any count", ".m\n5 6\n", true, "", 0, {0, 0}, {}},
+    // Text mode: CR LF is one line feed, control-Z ends the input.
+    {"crlf line ends", ".i 3\r\n.m\r\n1 3\r\n\r\n.p", true, "", 3, {1, 3}, {}},
+    {"crlf after p", ".i 3\r\n.p\r\n", false, "", 0, {}, {}},
+    {"lone carriage return in a token", ".i 3\n.m\n1\r2 3\n", true, "", 3, {1, 3}, {}},
+    {"carriage return before a line end", ".i 3\n.m\n1 \r\r\n", true, "", 3, {1}, {}},
+    {"carriage return blank line", ".i 2\n\r\r\n", false, FORMAT_ERROR, 0, {}, {}},
+    {"carriage return at the end", ".i 2\n.m\n1\r", true, "", 2, {1}, {}},
+    {"control-Z ends the input", ".i 2\n.m\n1\n\x1a.q\n", true, "", 2, {1}, {}},
+    {"control-Z after p", ".i 2\n.p\x1a", true, "", 2, {}, {}},
+    {"control-Z in a number line", ".i 2\n.m\n1 2\x1a 3\n", true, "", 2, {1, 2}, {}},
+    {"NUL ends a line's text", std::string(".i 2\n.m\n1\0 3\n", 13), true, "", 2, {1}, {}},
+    {"NUL as the whole line", std::string(".i 2\n\0\n", 7), false, FORMAT_ERROR, 0, {}, {}},
+    // 255 characters a read: a longer line comes in as several.
+    {"line of 299 characters",
+     ".i 8\n.m\n" + numbersFrom(100, 174) + "\n",
+     false,
+     FORMAT_ERROR,
+     0,
+     {},
+     {}},
+    {"line of 255 characters", ".i 8\n.m\n" + numbersFrom(100, 163) + "\n", true, "", 8, {}, {}},
+    {"long m line", ".i 8\n.m" + std::string(260, ' ') + "\n5\n", false, FORMAT_ERROR, 0, {}, {}},
+};
+
+TEST(ReadDescription, GivesTheTermsOrTheMessageOfEachInput)
+{
+    for (const ReadCase& row : readCases) {
+        SCOPED_TRACE(row.name);
+        const ReadResult result = readText(row.input);
+        EXPECT_EQ(row.message, result.output);
+        ProblemDescription* const description = result.description;
+        if (!row.complete) {
+            EXPECT_EQ(nullptr, description);
+            continue;
+        }
+        ASSERT_NE(nullptr, description);
+        const std::int32_t n = description->inputCount;
+        EXPECT_EQ(row.n, n);
+        EXPECT_EQ(cubeWordCount(row.n), description->wordCount);
+        if (std::string(row.name) != "line of 255 characters") {
+            EXPECT_EQ(row.minterms, listValues(n, description->minterms));
+        }
+        EXPECT_EQ(row.dontCares, listValues(n, description->dontCares));
+        EXPECT_EQ(listLength(description->minterms), description->mintermCount);
+        EXPECT_EQ(listLength(description->dontCares), description->dontCareCount);
+        EXPECT_EQ(0, description->primeCount);
+        EXPECT_EQ(nullptr, description->primes);
+        releaseProblemDescription(description);
+    }
+}
+
+TEST(ReadDescription, BuildsCubesForTheCountInForce)
+{
+    const ReadResult result = readText(".i 3\n.i 5\n.m\n1\n.d\n9\n");
+    ASSERT_NE(nullptr, result.description);
+    EXPECT_EQ(std::vector<std::string>{"00001"}, listTexts(5, result.description->minterms));
+    EXPECT_EQ(std::vector<std::string>{"01001"}, listTexts(5, result.description->dontCares));
+    EXPECT_EQ(0u, result.description->minterms->used);
+    releaseProblemDescription(result.description);
+}
+
+TEST(ReadDescription, ReadsALineOfExactly255CharactersWhole)
+{
+    const ReadResult result = readText(".i 8\n.m\n" + numbersFrom(100, 163) + "\n");
+    ASSERT_NE(nullptr, result.description);
+    std::vector<std::int32_t> expected;
+    for (std::int32_t number = 100; number <= 163; ++number) {
+        expected.push_back(number);
+    }
+    EXPECT_EQ(expected, listValues(8, result.description->minterms));
+    releaseProblemDescription(result.description);
+}
+
+TEST(ReadDescription, ReadsManyNumberLinesIntoOneList)
+{
+    std::string input = ".i 20\n";
+    std::vector<std::int32_t> expected;
+    for (std::int32_t number = 0; number < 100000; ++number) {
+        if (number % 40 == 0) {
+            input += "\n.m\n";
+        }
+        input += std::to_string(number) + " ";
+        expected.push_back(number);
+    }
+    input += "\n";
+    const ReadResult result = readText(input);
+    ASSERT_NE(nullptr, result.description);
+    EXPECT_EQ(expected, listValues(20, result.description->minterms));
+    EXPECT_EQ(100000, result.description->mintermCount);
+    releaseProblemDescription(result.description);
+}
+
+} // namespace

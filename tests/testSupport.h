@@ -1,0 +1,45 @@
+#pragma once
+
+// Helpers shared by the unit tests: text forms decoded independently of
+// printCube, descriptions built from numbers, and reading a text through a
+// real file opened as the program opens it.
+
+#include "../terms/terms.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Decodes the codes of positions 0 to n - 1 ('?' for CODE_UNSET).
+std::string cubeText(std::int32_t n, const Cube* cube);
+
+std::vector<std::string> listTexts(std::int32_t n, const TermNode* head);
+
+std::vector<std::int32_t> listValues(std::int32_t n, const TermNode* head);
+
+std::int32_t listLength(const TermNode* head);
+
+// A description as the reader builds it from these numbers.
+ProblemDescription* makeDescription(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                                    const std::vector<std::int32_t>& dontCares);
+
+struct ReadResult {
+    ProblemDescription* description; // owned by the caller; null on failure
+    std::string output;              // what the reader printed
+};
+
+// Writes bytes to a file in binary mode, opens it with "r" and reads it.
+ReadResult readText(const std::string& bytes);
+
+// What the function printed to standard output.
+template <typename Function> std::string capturedOutput(Function function);
+
+#include <gtest/gtest.h>
+
+template <typename Function> std::string capturedOutput(Function function)
+{
+    testing::internal::CaptureStdout();
+    function();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
