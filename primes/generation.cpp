@@ -44,18 +44,23 @@ Generation makeGeneration(const ProblemDescription* description)
     return generation;
 }
 
+void sweepNode(TermNode* node, ProblemDescription* description)
+{
+    if (node->used != 0u) {
+        releaseCube(node->cube);
+        delete node;
+        return;
+    }
+    pushHead(description->primes, node); // primes owns it now
+    ++description->primeCount;
+}
+
 void sweepGroup(Generation& generation, std::int32_t index, ProblemDescription* description)
 {
     TermNode* node = generation.groups[index];
     while (node != nullptr) {
         TermNode* const next = node->next; // taken before the node moves or is freed
-        if (node->used != 0u) {
-            releaseCube(node->cube);
-            delete node;
-        } else {
-            pushHead(description->primes, node); // primes owns it now
-            ++description->primeCount;
-        }
+        sweepNode(node, description);
         node = next;
     }
     generation.groups[index] = generation.nextGroups[index];

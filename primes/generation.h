@@ -20,6 +20,10 @@ struct Generation {
 // arrays and every node in them; releaseGeneration frees them.
 Generation makeGeneration(const ProblemDescription* description);
 
+// A term whose pass is over: freed with its cube when used, else pushed at
+// the head of primes (primes owns it now).
+void sweepNode(TermNode* node, ProblemDescription* description);
+
 // Frees entry index of groups node by node: a used node with its cube, and
 // an unused one moves to the head of primes (primes owns it now). Then moves
 // entry index of nextGroups into groups.

@@ -6,9 +6,10 @@
 // made, the used flags and the prime list come out the same. Duplicates are
 // found in a hash set of the target entry instead of by a linear scan.
 //
-// Entry i takes part in no pair after (i, i + 1), so it is swept right after
-// that pair: the prime list gets the same pushes in the same order, and a
-// pass never holds two whole generations at once.
+// Entry i takes part in no pair after (i, i + 1), and each of its terms has
+// met all its partners once it has been looked up, so each is swept right
+// then: the prime list gets the same pushes in the same order, and a pass
+// never holds two whole generations at once.
 
 #include "generation.h"
 
@@ -51,20 +52,21 @@ struct TargetSet {
     SlotTable table;
 };
 
-// A partner found for the term a: entry of the first term of its chain, and
-// the field of a (both bits) that holds CODE_ZERO there.
+// A partner found for the term a: entry of the first term of its chain, the
+// field of a (both bits) that holds CODE_ZERO there, and the hash of a
+// without the summand of that word.
 struct Partner {
     std::int32_t entry;
     std::int32_t wordIndex;
     std::uint32_t field;
+    std::uint64_t otherWordsHash;
 };
 
 struct PassTables {
     UpperIndex upper;
     TargetSet target;
-    Partner* partners; // capacity upper.capacity
+    Partner* partners; // one for each position of a cube: 16 * wordCount
     std::int32_t wordCount;
-    std::int64_t termsMade;
 };
 
 // Replaces array by a new one of capacity entries; the old contents go.
@@ -74,15 +76,22 @@ template <typename Entry> void renewArray(Entry*& array, std::int32_t capacity)
     array = new Entry[static_cast<std::size_t>(capacity)];
 }
 
+// One summand of a cube's hash: cheap, since a lookup changes one word and
+// so one summand. The sum is mixed in full before it picks a slot.
 std::uint64_t wordHash(std::uint32_t word, std::int32_t wordIndex)
 {
-    std::uint64_t bits = (static_cast<std::uint64_t>(wordIndex) << 32) | word;
-    bits ^= bits >> 33;
-    bits *= 0xFF51AFD7ED558CCDull;
-    bits ^= bits >> 33;
-    bits *= 0xC4CEB9FE1A85EC53ull;
-    bits ^= bits >> 33;
-    return bits;
+    return (word + (static_cast<std::uint64_t>(wordIndex) << 32)) * 0x9E3779B97F4A7C15ull;
+}
+
+// Spreads every bit of the sum over all 64 (the finaliser of MurmurHash3).
+std::uint64_t mixedHash(std::uint64_t hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return hash;
 }
 
 // A sum of word hashes, so that changing one word changes one summand.
@@ -93,12 +102,6 @@ std::uint64_t cubeHash(std::int32_t wordCount, const Cube* cube)
         hash += wordHash(cube[wordIndex], wordIndex);
     }
     return hash;
-}
-
-std::uint64_t hashWithWord(std::uint64_t hash, const Cube* cube, std::int32_t wordIndex,
-                           std::uint32_t word)
-{
-    return hash - wordHash(cube[wordIndex], wordIndex) + wordHash(word, wordIndex);
 }
 
 // True when cube equals base with word wordIndex replaced by word.
@@ -113,14 +116,16 @@ bool equalsWithWord(std::int32_t wordCount, const Cube* cube, const Cube* base,
     return true;
 }
 
-// Empties the table, giving it at least twice as many slots as entries.
+// Empties the table, giving it room for entries at a load of at most a
+// half. A table far larger than that is replaced, so that clearing costs
+// what the entries do.
 void clearTable(SlotTable& table, std::int32_t entries)
 {
     std::uint32_t slotCount = 16u;
     while (slotCount < 2u * static_cast<std::uint32_t>(entries)) {
         slotCount *= 2u;
     }
-    if (table.slots == nullptr || table.mask + 1u < slotCount) {
+    if (table.slots == nullptr || table.mask + 1u < slotCount || table.mask + 1u > 4u * slotCount) {
         delete[] table.slots;
         table.slots = new Slot[slotCount];
         table.mask = slotCount - 1u;
@@ -130,9 +135,11 @@ void clearTable(SlotTable& table, std::int32_t entries)
     }
 }
 
-std::uint32_t tagOf(std::uint64_t hash)
+// The tag kept in a slot: the cube itself when it is one word, so that
+// equality needs no look at the cube; else the high half of the mixed hash.
+std::uint32_t tagOf(std::int32_t wordCount, std::uint64_t hash, std::uint32_t onlyWord)
 {
-    return static_cast<std::uint32_t>(hash >> 32);
+    return wordCount == 1 ? onlyWord : static_cast<std::uint32_t>(mixedHash(hash) >> 32);
 }
 
 // The slot that holds the cube (base with wordIndex replaced by word) or the
@@ -140,14 +147,17 @@ std::uint32_t tagOf(std::uint64_t hash)
 Slot& findSlot(const SlotTable& table, TermNode* const* nodes, std::int32_t wordCount,
                std::uint64_t hash, const Cube* base, std::int32_t wordIndex, std::uint32_t word)
 {
-    std::uint32_t slot = static_cast<std::uint32_t>(hash) & table.mask;
+    const std::uint64_t mixed = mixedHash(hash);
+    const std::uint32_t tag = wordCount == 1 ? word : static_cast<std::uint32_t>(mixed >> 32);
+    std::uint32_t slot = static_cast<std::uint32_t>(mixed) & table.mask;
     for (;;) {
         Slot& candidate = table.slots[slot];
         if (candidate.entry == NO_ENTRY) {
             return candidate;
         }
-        if (candidate.tag == tagOf(hash) &&
-            equalsWithWord(wordCount, nodes[candidate.entry]->cube, base, wordIndex, word)) {
+        if (candidate.tag == tag &&
+            (wordCount == 1 ||
+             equalsWithWord(wordCount, nodes[candidate.entry]->cube, base, wordIndex, word))) {
             return candidate;
         }
         slot = (slot + 1u) & table.mask;
@@ -167,7 +177,6 @@ void ensureUpperCapacity(PassTables& tables, std::int32_t count)
     renewArray(upper.nodes, capacity);
     renewArray(upper.nextEqual, capacity);
     renewArray(upper.chainMarked, capacity);
-    renewArray(tables.partners, capacity);
     upper.capacity = capacity;
 }
 
@@ -201,55 +210,59 @@ void indexUpperGroup(PassTables& tables, TermNode* group)
         Slot& slot = findSlot(upper.table, upper.nodes, wordCount, hash, cube, 0, cube[0]);
         upper.nextEqual[entry] = slot.entry;
         upper.chainMarked[entry] = 0u;
-        slot = Slot{entry, tagOf(hash)};
+        slot = Slot{entry, tagOf(wordCount, hash, cube[0])};
     }
 }
 
-void growTarget(PassTables& tables)
+// Makes room for one more entry: a longer array of nodes when it is full,
+// and twice the slots when the table would be more than half full.
+void reserveTargetEntry(PassTables& tables)
 {
     TargetSet& target = tables.target;
-    const std::int32_t capacity = target.capacity > 0 ? target.capacity * 2 : 64;
-    TermNode** const nodes = new TermNode*[static_cast<std::size_t>(capacity)];
-    for (std::int32_t entry = 0; entry < target.count; ++entry) {
-        nodes[entry] = target.nodes[entry];
+    if (target.count == target.capacity) {
+        const std::int32_t capacity = target.capacity > 0 ? target.capacity * 2 : 64;
+        TermNode** const nodes = new TermNode*[static_cast<std::size_t>(capacity)];
+        for (std::int32_t entry = 0; entry < target.count; ++entry) {
+            nodes[entry] = target.nodes[entry];
+        }
+        delete[] target.nodes;
+        target.nodes = nodes;
+        target.capacity = capacity;
     }
-    delete[] target.nodes;
-    target.nodes = nodes;
-    target.capacity = capacity;
-    clearTable(target.table, capacity);
+    if (2u * static_cast<std::uint32_t>(target.count + 1) <= target.table.mask + 1u) {
+        return;
+    }
+    clearTable(target.table, 2 * (target.count + 1));
     for (std::int32_t entry = 0; entry < target.count; ++entry) {
-        const Cube* const cube = nodes[entry]->cube;
+        const Cube* const cube = target.nodes[entry]->cube;
         const std::uint64_t hash = cubeHash(tables.wordCount, cube);
-        findSlot(target.table, nodes, tables.wordCount, hash, cube, 0, cube[0]) =
-            Slot{entry, tagOf(hash)};
+        findSlot(target.table, target.nodes, tables.wordCount, hash, cube, 0, cube[0]) =
+            Slot{entry, tagOf(tables.wordCount, hash, cube[0])};
     }
 }
 
 // Makes the term a with field of word wordIndex turned into CODE_DASH,
 // unless the target entry holds it already.
 void addCombination(PassTables& tables, TermNode*& targetGroup, const Cube* a,
-                    std::uint64_t hashOfA, std::int32_t wordIndex, std::uint32_t field)
+                    const Partner& partner)
 {
+    reserveTargetEntry(tables);
     TargetSet& target = tables.target;
     const std::int32_t wordCount = tables.wordCount;
-    const std::uint32_t dashed = a[wordIndex] | field;
-    const std::uint64_t hash = hashWithWord(hashOfA, a, wordIndex, dashed);
-    if (findSlot(target.table, target.nodes, wordCount, hash, a, wordIndex, dashed).entry !=
-        NO_ENTRY) {
+    const std::int32_t wordIndex = partner.wordIndex;
+    const std::uint32_t dashed = a[wordIndex] | partner.field;
+    const std::uint64_t hash = partner.otherWordsHash + wordHash(dashed, wordIndex);
+    Slot& slot = findSlot(target.table, target.nodes, wordCount, hash, a, wordIndex, dashed);
+    if (slot.entry != NO_ENTRY) {
         return; // a duplicate: no cube is made for it
-    }
-    if (target.count == target.capacity) {
-        growTarget(tables);
     }
     Cube* const cube = copyCube(wordCount, a);
     cube[wordIndex] = dashed;
     TermNode* const node = makeTermNode(cube);
     pushHead(targetGroup, node);
     target.nodes[target.count] = node;
-    findSlot(target.table, target.nodes, wordCount, hash, a, wordIndex, dashed) =
-        Slot{target.count, tagOf(hash)};
+    slot = Slot{target.count, tagOf(wordCount, hash, dashed)};
     ++target.count;
-    ++tables.termsMade;
 }
 
 // The partners of a in entry i + 1, one per chain of equal terms, sorted
@@ -260,19 +273,20 @@ std::int32_t findPartners(PassTables& tables, const Cube* a, std::uint64_t hashO
     std::int32_t found = 0;
     for (std::int32_t wordIndex = 0; wordIndex < tables.wordCount; ++wordIndex) {
         const std::uint32_t word = a[wordIndex];
+        const std::uint64_t otherWordsHash = hashOfA - wordHash(word, wordIndex);
         // CODE_ZERO fields of a where some partner could hold CODE_ONE.
         std::uint32_t zeros = (word >> 1) & ~word & upper.onesInGroup[wordIndex];
         while (zeros != 0u) {
             const std::uint32_t lowest = zeros & (0u - zeros);
             zeros ^= lowest;
             const std::uint32_t flipped = word ^ (lowest * 3u); // CODE_ZERO to CODE_ONE
-            const std::uint64_t hash = hashWithWord(hashOfA, a, wordIndex, flipped);
+            const std::uint64_t hash = otherWordsHash + wordHash(flipped, wordIndex);
             const Slot& slot =
                 findSlot(upper.table, upper.nodes, tables.wordCount, hash, a, wordIndex, flipped);
             if (slot.entry == NO_ENTRY) {
                 continue;
             }
-            Partner partner{slot.entry, wordIndex, lowest * 3u};
+            Partner partner{slot.entry, wordIndex, lowest * 3u, otherWordsHash};
             std::int32_t place = found++;
             for (; place > 0 && tables.partners[place - 1].entry > partner.entry; --place) {
                 tables.partners[place] = tables.partners[place - 1];
@@ -295,25 +309,33 @@ void markChainUsed(UpperIndex& upper, std::int32_t first)
 }
 
 // Entry i against entry i + 1; the new terms go to the head of targetGroup.
-bool combineByLookup(PassTables& tables, TermNode* lower, TermNode* upperGroup,
-                     TermNode*& targetGroup)
+// Each term of entry i has met all its partners once it has been looked up,
+// so it is swept at once, in list order like the whole entry would be, and
+// the entry is left empty.
+bool combineByLookup(PassTables& tables, TermNode*& lower, TermNode* upperGroup,
+                     TermNode*& targetGroup, ProblemDescription* description)
 {
     indexUpperGroup(tables, upperGroup);
+    clearTable(tables.target.table, tables.target.count); // sized by the last pair's
     tables.target.count = 0;
-    clearTable(tables.target.table, tables.target.capacity);
     bool merged = false;
-    for (TermNode* a = lower; a != nullptr; a = a->next) {
+    TermNode* a = lower;
+    lower = nullptr;
+    while (a != nullptr) {
+        TermNode* const next = a->next; // taken before a moves or is freed
         const std::uint64_t hashOfA = cubeHash(tables.wordCount, a->cube);
         const std::int32_t found = findPartners(tables, a->cube, hashOfA);
         for (std::int32_t index = 0; index < found; ++index) {
             const Partner& partner = tables.partners[index];
             markChainUsed(tables.upper, partner.entry);
-            addCombination(tables, targetGroup, a->cube, hashOfA, partner.wordIndex, partner.field);
+            addCombination(tables, targetGroup, a->cube, partner);
         }
         if (found > 0) {
             a->used = 1u;
             merged = true;
         }
+        sweepNode(a, description);
+        a = next;
     }
     return merged;
 }
@@ -327,7 +349,8 @@ bool runPass(PassTables& tables, Generation& generation, ProblemDescription* des
     for (std::int32_t i = 0; i < last; ++i) {
         TermNode** const groups = generation.groups;
         if (groups[i] != nullptr && groups[i + 1] != nullptr &&
-            combineByLookup(tables, groups[i], groups[i + 1], generation.nextGroups[i])) {
+            combineByLookup(tables, groups[i], groups[i + 1], generation.nextGroups[i],
+                            description)) {
             merged = true;
         }
         sweepGroup(generation, i, description);
@@ -362,6 +385,7 @@ void generatePrimes(ProblemDescription* description, GenerationCounts* counts)
     PassTables tables{};
     tables.wordCount = description->wordCount;
     tables.upper.onesInGroup = new std::uint32_t[static_cast<std::size_t>(tables.wordCount)];
+    tables.partners = new Partner[16u * static_cast<std::size_t>(tables.wordCount)];
     bool merged = true;
     while (merged) {
         countGeneration(generation, counts);
