@@ -47,8 +47,7 @@ Generation makeGeneration(const ProblemDescription* description)
 void sweepNode(TermNode* node, ProblemDescription* description)
 {
     if (node->used != 0u) {
-        releaseCube(node->cube);
-        delete node;
+        releaseTermNode(node);
         return;
     }
     pushHead(description->primes, node); // primes owns it now

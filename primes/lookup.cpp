@@ -13,6 +13,8 @@
 
 #include "generation.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -29,7 +31,8 @@ struct Slot {
 // Open addressing with linear probing; the slot count is a power of two.
 struct SlotTable {
     Slot* slots;
-    std::uint32_t mask; // slot count - 1
+    std::uint32_t mask;  // slot count - 1
+    std::uint32_t shift; // 64 - log2(slot count): the hash bits above it pick the slot
 };
 
 // Entry i + 1 of the current generation, in list order. Equal cubes (only
@@ -65,7 +68,7 @@ struct Partner {
 struct PassTables {
     UpperIndex upper;
     TargetSet target;
-    Partner* partners; // one for each position of a cube: 16 * wordCount
+    Partner* partners; // upper.capacity: a partner chain of entry i + 1 at most once
     std::int32_t wordCount;
 };
 
@@ -77,21 +80,11 @@ template <typename Entry> void renewArray(Entry*& array, std::int32_t capacity)
 }
 
 // One summand of a cube's hash: cheap, since a lookup changes one word and
-// so one summand. The sum is mixed in full before it picks a slot.
+// so one summand. Multiplying by 2^64 / golden ratio spreads the word over
+// the high bits, which pick the slot (Fibonacci hashing).
 std::uint64_t wordHash(std::uint32_t word, std::int32_t wordIndex)
 {
     return (word + (static_cast<std::uint64_t>(wordIndex) << 32)) * 0x9E3779B97F4A7C15ull;
-}
-
-// Spreads every bit of the sum over all 64 (the finaliser of MurmurHash3).
-std::uint64_t mixedHash(std::uint64_t hash)
-{
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    hash ^= hash >> 33;
-    return hash;
 }
 
 // A sum of word hashes, so that changing one word changes one summand.
@@ -129,17 +122,20 @@ void clearTable(SlotTable& table, std::int32_t entries)
         delete[] table.slots;
         table.slots = new Slot[slotCount];
         table.mask = slotCount - 1u;
+        table.shift = 64u;
+        for (std::uint32_t count = slotCount; count > 1u; count /= 2u) {
+            --table.shift;
+        }
     }
-    for (std::uint32_t slot = 0; slot <= table.mask; ++slot) {
-        table.slots[slot] = Slot{NO_ENTRY, 0u};
-    }
+    // All bits set: NO_ENTRY in every entry; the tag of an empty slot is unread.
+    std::memset(table.slots, 0xFF, (table.mask + 1u) * sizeof(Slot));
 }
 
 // The tag kept in a slot: the cube itself when it is one word, so that
-// equality needs no look at the cube; else the high half of the mixed hash.
+// equality needs no look at the cube; else other bits of the hash.
 std::uint32_t tagOf(std::int32_t wordCount, std::uint64_t hash, std::uint32_t onlyWord)
 {
-    return wordCount == 1 ? onlyWord : static_cast<std::uint32_t>(mixedHash(hash) >> 32);
+    return wordCount == 1 ? onlyWord : static_cast<std::uint32_t>(hash >> 8);
 }
 
 // The slot that holds the cube (base with wordIndex replaced by word) or the
@@ -147,9 +143,8 @@ std::uint32_t tagOf(std::int32_t wordCount, std::uint64_t hash, std::uint32_t on
 Slot& findSlot(const SlotTable& table, TermNode* const* nodes, std::int32_t wordCount,
                std::uint64_t hash, const Cube* base, std::int32_t wordIndex, std::uint32_t word)
 {
-    const std::uint64_t mixed = mixedHash(hash);
-    const std::uint32_t tag = wordCount == 1 ? word : static_cast<std::uint32_t>(mixed >> 32);
-    std::uint32_t slot = static_cast<std::uint32_t>(mixed) & table.mask;
+    const std::uint32_t tag = tagOf(wordCount, hash, word);
+    std::uint32_t slot = static_cast<std::uint32_t>(hash >> table.shift);
     for (;;) {
         Slot& candidate = table.slots[slot];
         if (candidate.entry == NO_ENTRY) {
@@ -177,6 +172,7 @@ void ensureUpperCapacity(PassTables& tables, std::int32_t count)
     renewArray(upper.nodes, capacity);
     renewArray(upper.nextEqual, capacity);
     renewArray(upper.chainMarked, capacity);
+    renewArray(tables.partners, capacity);
     upper.capacity = capacity;
 }
 
@@ -190,6 +186,9 @@ void indexUpperGroup(PassTables& tables, TermNode* group)
     UpperIndex& upper = tables.upper;
     const std::int32_t wordCount = tables.wordCount;
     upper.count = count;
+    if (upper.onesInGroup == nullptr) {
+        upper.onesInGroup = new std::uint32_t[static_cast<std::size_t>(wordCount)];
+    }
     for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
         upper.onesInGroup[wordIndex] = 0u;
     }
@@ -384,8 +383,6 @@ void generatePrimes(ProblemDescription* description, GenerationCounts* counts)
     Generation generation = makeGeneration(description);
     PassTables tables{};
     tables.wordCount = description->wordCount;
-    tables.upper.onesInGroup = new std::uint32_t[static_cast<std::size_t>(tables.wordCount)];
-    tables.partners = new Partner[16u * static_cast<std::size_t>(tables.wordCount)];
     bool merged = true;
     while (merged) {
         countGeneration(generation, counts);

@@ -1,7 +1,6 @@
 #include "terms.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -60,29 +59,31 @@ std::uint32_t shiftOf(std::int32_t position)
     return 2u * static_cast<std::uint32_t>(position % POSITIONS_PER_WORD);
 }
 
+// The text of the four positions of every byte value, '\0' for CODE_UNSET.
+struct ByteText {
+    char text[256][4];
+};
+
+constexpr ByteText makeByteText()
+{
+    ByteText table{};
+    const char codeText[4] = {'\0', '1', '0', '-'};
+    for (std::uint32_t byte = 0; byte < 256u; ++byte) {
+        for (std::uint32_t field = 0; field < 4u; ++field) {
+            table.text[byte][field] = codeText[(byte >> (2u * field)) & CODE_DASH];
+        }
+    }
+    return table;
+}
+
+constexpr ByteText BYTE_TEXT = makeByteText();
+
 } // namespace
 
 std::int32_t cubeWordCount(std::int32_t n)
 {
     // (2n) / 32 truncates exactly like n / 16, without doubling n.
     return n / POSITIONS_PER_WORD + 1;
-}
-
-Cube* makeCube(std::int32_t wordCount)
-{
-    return new Cube[static_cast<std::size_t>(wordCount)]();
-}
-
-Cube* copyCube(std::int32_t wordCount, const Cube* source)
-{
-    Cube* const cube = new Cube[static_cast<std::size_t>(wordCount)];
-    std::memcpy(cube, source, static_cast<std::size_t>(wordCount) * sizeof(Cube));
-    return cube;
-}
-
-void releaseCube(Cube* cube)
-{
-    delete[] cube;
 }
 
 void cubeFromMinterm(std::int32_t n, std::int32_t wordCount, std::int32_t number, Cube* cube)
@@ -150,18 +151,20 @@ void printCube(std::int32_t n, const Cube* cube)
     if (cube == nullptr) {
         return;
     }
-    // Indexed by code; CODE_UNSET prints nothing and is never met below n.
-    static const char CODE_TEXT[4] = {'\0', '1', '0', '-'};
     char line[4096];
     std::size_t length = 0;
-    for (std::int32_t position = 0; position < n; ++position) {
-        const std::uint32_t code =
-            (cube[position / POSITIONS_PER_WORD] >> shiftOf(position)) & CODE_DASH;
-        if (code == CODE_UNSET) {
-            continue;
+    // Four positions to a byte of a word; CODE_UNSET prints nothing.
+    for (std::int32_t position = 0; position < n; position += 4) {
+        const std::uint32_t byte =
+            (cube[position / POSITIONS_PER_WORD] >> shiftOf(position)) & 0xFFu;
+        const std::int32_t positions = n - position < 4 ? n - position : 4;
+        for (std::int32_t field = 0; field < positions; ++field) {
+            const char character = BYTE_TEXT.text[byte][field];
+            if (character != '\0') {
+                line[length++] = character;
+            }
         }
-        line[length++] = CODE_TEXT[code];
-        if (length == sizeof line) {
+        if (length > sizeof line - 4) {
             std::fwrite(line, 1, length, stdout);
             length = 0;
         }
@@ -201,7 +204,7 @@ Cube* combineCubes(std::int32_t n, const Cube* a, const Cube* b)
     if (differences != 1) {
         return nullptr;
     }
-    Cube* const combined = new Cube[static_cast<std::size_t>(wordCount)];
+    Cube* const combined = makeCube(wordCount);
     for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
         combined[wordIndex] = a[wordIndex] & positionBits(n, wordIndex);
     }

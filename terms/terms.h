@@ -94,6 +94,9 @@ bool cubesEqual(std::int32_t wordCount, const Cube* a, const Cube* b);
 // Takes ownership of cube; releaseTermList frees it with the node.
 TermNode* makeTermNode(Cube* cube);
 
+// Frees one node and its cube, cube first.
+void releaseTermNode(TermNode* node);
+
 // Frees every node of the list and its cube, cube first.
 // A null head does nothing.
 void releaseTermList(TermNode* head);
