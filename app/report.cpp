@@ -7,13 +7,43 @@
 namespace
 {
 
+// Writes value in decimal, as %d does, then a space; returns the end.
+char* decimalWithSpace(std::int32_t value, char* out)
+{
+    // Digits come from the magnitude as unsigned, which also holds the
+    // magnitude of the most negative value.
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0u);
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    *out++ = ' ';
+    return out;
+}
+
 // One line of numbers, each followed by a space, then the line end.
 void writeNumberLine(std::int32_t n, const TermNode* head)
 {
+    char buffer[4096];
+    char* end = buffer;
     for (const TermNode* node = head; node != nullptr; node = node->next) {
-        std::printf("%d ", static_cast<int>(cubeValue(n, node->cube)));
+        end = decimalWithSpace(cubeValue(n, node->cube), end);
+        if (end > buffer + sizeof buffer - 16) {
+            std::fwrite(buffer, 1, static_cast<std::size_t>(end - buffer), stdout);
+            end = buffer;
+        }
     }
-    std::printf("\n");
+    *end++ = '\n';
+    std::fwrite(buffer, 1, static_cast<std::size_t>(end - buffer), stdout);
 }
 
 } // namespace
