@@ -80,11 +80,15 @@ template <typename Entry> void renewArray(Entry*& array, std::int32_t capacity)
 }
 
 // One summand of a cube's hash: cheap, since a lookup changes one word and
-// so one summand. Multiplying by 2^64 / golden ratio spreads the word over
-// the high bits, which pick the slot (Fibonacci hashing).
+// so one summand. It must not be linear in the word, or the sum would
+// depend on the sum of the words alone. The final multiplication leaves
+// every input bit in the high bits, which pick the slot.
 std::uint64_t wordHash(std::uint32_t word, std::int32_t wordIndex)
 {
-    return (word + (static_cast<std::uint64_t>(wordIndex) << 32)) * 0x9E3779B97F4A7C15ull;
+    std::uint64_t bits =
+        (word | (static_cast<std::uint64_t>(wordIndex) << 32)) * 0x9E3779B97F4A7C15ull;
+    bits ^= bits >> 32;
+    return bits * 0xD6E8FEB86659FD93ull;
 }
 
 // A sum of word hashes, so that changing one word changes one summand.
