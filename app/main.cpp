@@ -2,12 +2,14 @@
 // Every path, failures included, ends with exit status 0; everything,
 // messages included, goes to standard output.
 
+#include <csignal>
+#include <cstdio>
+#include <new>
+
 #include "../primes/primes.h"
 #include "../reader/reader.h"
 #include "../terms/terms.h"
 #include "report.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -28,6 +30,11 @@ void reportStream(std::FILE* input)
 
 int main(int argumentCount, char* argumentVector[])
 {
+#ifdef SIGPIPE
+    // A reader that closes the pipe makes writes fail instead of ending the
+    // process, so the run still ends normally.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (argumentCount != 2) {
         std::printf("Usage: pimgen input_file\n");
         return 0;
@@ -37,7 +44,14 @@ int main(int argumentCount, char* argumentVector[])
         std::printf("File open error!!\n");
         return 0;
     }
-    reportStream(input);
+    try {
+        reportStream(input);
+    } catch (const std::bad_alloc&) {
+        // A description whose cubes do not fit in memory (a count near 2^30
+        // with many terms, say) ends the run like any other failure. What
+        // was built is left to the end of the process.
+        std::printf("Out of memory!!\n");
+    }
     std::fclose(input);
     return 0;
 }

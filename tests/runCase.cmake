@@ -3,17 +3,27 @@
 # the file EXPECTED byte for byte. The exit status must be 0 and nothing may
 # reach standard error. With CRLF set, every line feed of EXPECTED is taken
 # as a carriage return and line feed, as a Windows console writes "\n".
-# EMPTY_ARGUMENT adds one empty argument.
+# EMPTY_ARGUMENT adds one empty argument. EMULATOR is a command, "|" between
+# its words, that the program runs under (wine, valgrind). With OUTPUT_TO set,
+# standard output goes to that file and only the exit status is checked.
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 if(DEFINED ARGS)
   string(REPLACE "|" ";" arguments "${ARGS}")
 else()
   set(arguments "")
 endif()
 if(EMPTY_ARGUMENT)
-  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ""
+  execute_process(COMMAND ${emulator} ${PROGRAM} ""
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+elseif(OUTPUT_TO)
+  execute_process(COMMAND ${emulator} ${PROGRAM} ${arguments}
+                  OUTPUT_FILE ${OUTPUT_TO} ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "exit status ${status}, expected 0")
+  endif()
+  return()
 else()
-  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${arguments}
+  execute_process(COMMAND ${emulator} ${PROGRAM} ${arguments}
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 endif()
 file(READ "${EXPECTED}" expected)
