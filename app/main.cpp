@@ -2,14 +2,14 @@
 // Every path, failures included, ends with exit status 0; everything,
 // messages included, goes to standard output.
 
-#include <csignal>
-#include <cstdio>
-#include <new>
-
 #include "../primes/primes.h"
 #include "../reader/reader.h"
 #include "../terms/terms.h"
 #include "report.h"
+
+#include <csignal>
+#include <cstdio>
+#include <new>
 
 namespace
 {

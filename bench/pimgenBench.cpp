@@ -4,14 +4,14 @@
 //
 //   pimgen-bench [--all-pairs] input_file
 
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-
 #include "../app/report.h"
 #include "../primes/primes.h"
 #include "../reader/reader.h"
 #include "../terms/terms.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 int main(int argumentCount, char* argumentVector[])
 {
