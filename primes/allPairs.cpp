@@ -61,10 +61,7 @@ void generatePrimesAllPairs(ProblemDescription* description, GenerationCounts* c
     if (description == nullptr) {
         return;
     }
-    if (counts != nullptr) {
-        *counts = GenerationCounts{};
-    }
-    Generation generation = makeGeneration(description);
+    Generation generation = makeGeneration(description, counts);
     bool merged = true;
     while (merged) {
         countGeneration(generation, counts);

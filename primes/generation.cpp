@@ -30,8 +30,11 @@ TermNode** makeEmptyGroups(std::int32_t groupCount)
 
 } // namespace
 
-Generation makeGeneration(const ProblemDescription* description)
+Generation makeGeneration(const ProblemDescription* description, GenerationCounts* counts)
 {
+    if (counts != nullptr) {
+        *counts = GenerationCounts{};
+    }
     // No term holds more 1s than the input term with the most, so the arrays
     // need no entry beyond that count however large inputCount is.
     const std::int32_t n = description->inputCount;

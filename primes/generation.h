@@ -17,8 +17,9 @@ struct Generation {
 
 // Returns the generation 0 of description: a copy of every minterm, then of
 // every don't-care, pushed at the head of its group. The caller owns both
-// arrays and every node in them; releaseGeneration frees them.
-Generation makeGeneration(const ProblemDescription* description);
+// arrays and every node in them; releaseGeneration frees them. Clears
+// counts when given.
+Generation makeGeneration(const ProblemDescription* description, GenerationCounts* counts);
 
 // A term whose pass is over: freed with its cube when used, else pushed at
 // the head of primes (primes owns it now).

@@ -381,10 +381,7 @@ void generatePrimes(ProblemDescription* description, GenerationCounts* counts)
     if (description == nullptr) {
         return;
     }
-    if (counts != nullptr) {
-        *counts = GenerationCounts{};
-    }
-    Generation generation = makeGeneration(description);
+    Generation generation = makeGeneration(description, counts);
     PassTables tables{};
     tables.wordCount = description->wordCount;
     bool merged = true;
