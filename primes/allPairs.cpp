@@ -16,24 +16,35 @@ bool containsCube(const TermNode* head, std::int32_t wordCount, const Cube* cube
     return false;
 }
 
+// The term a against every term of the upper group, in list order.
+bool combineWithGroup(TermNode* a, TermNode* upper, TermNode*& target,
+                      const ProblemDescription* description)
+{
+    bool merged = false;
+    for (TermNode* b = upper; b != nullptr; b = b->next) {
+        Cube* const combined = combineCubes(description->inputCount, a->cube, b->cube);
+        if (combined == nullptr) {
+            continue;
+        }
+        a->used = 1u;
+        b->used = 1u;
+        merged = true;
+        if (containsCube(target, description->wordCount, combined)) {
+            releaseCube(combined); // a duplicate of a term already found
+        } else {
+            pushHead(target, makeTermNode(combined));
+        }
+    }
+    return merged;
+}
+
 bool combineGroupPair(TermNode* lower, TermNode* upper, TermNode*& target,
                       const ProblemDescription* description)
 {
     bool merged = false;
     for (TermNode* a = lower; a != nullptr; a = a->next) {
-        for (TermNode* b = upper; b != nullptr; b = b->next) {
-            Cube* const combined = combineCubes(description->inputCount, a->cube, b->cube);
-            if (combined == nullptr) {
-                continue;
-            }
-            a->used = 1u;
-            b->used = 1u;
+        if (combineWithGroup(a, upper, target, description)) {
             merged = true;
-            if (containsCube(target, description->wordCount, combined)) {
-                releaseCube(combined); // a duplicate of a term already found
-            } else {
-                pushHead(target, makeTermNode(combined));
-            }
         }
     }
     return merged;

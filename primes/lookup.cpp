@@ -268,34 +268,48 @@ void addCombination(PassTables& tables, TermNode*& targetGroup, const Cube* a,
     ++target.count;
 }
 
+// Inserts partner among the first count partners, kept in list order.
+void insertPartner(Partner* partners, std::int32_t count, const Partner& partner)
+{
+    std::int32_t place = count;
+    for (; place > 0 && partners[place - 1].entry > partner.entry; --place) {
+        partners[place] = partners[place - 1];
+    }
+    partners[place] = partner;
+}
+
+// Adds to the found partners of a those that differ from it in word
+// wordIndex. Returns the new number found.
+std::int32_t findPartnersInWord(PassTables& tables, const Cube* a, std::uint64_t hashOfA,
+                                std::int32_t wordIndex, std::int32_t found)
+{
+    const UpperIndex& upper = tables.upper;
+    const std::uint32_t word = a[wordIndex];
+    const std::uint64_t otherWordsHash = hashOfA - wordHash(word, wordIndex);
+    // CODE_ZERO fields of a where some partner could hold CODE_ONE.
+    std::uint32_t zeros = (word >> 1) & ~word & upper.onesInGroup[wordIndex];
+    while (zeros != 0u) {
+        const std::uint32_t lowest = zeros & (0u - zeros);
+        zeros ^= lowest;
+        const std::uint32_t flipped = word ^ (lowest * 3u); // CODE_ZERO to CODE_ONE
+        const std::uint64_t hash = otherWordsHash + wordHash(flipped, wordIndex);
+        const Slot& slot =
+            findSlot(upper.table, upper.nodes, tables.wordCount, hash, a, wordIndex, flipped);
+        if (slot.entry != NO_ENTRY) {
+            insertPartner(tables.partners, found++,
+                          Partner{slot.entry, wordIndex, lowest * 3u, otherWordsHash});
+        }
+    }
+    return found;
+}
+
 // The partners of a in entry i + 1, one per chain of equal terms, sorted
 // into list order. Returns how many there are.
 std::int32_t findPartners(PassTables& tables, const Cube* a, std::uint64_t hashOfA)
 {
-    const UpperIndex& upper = tables.upper;
     std::int32_t found = 0;
     for (std::int32_t wordIndex = 0; wordIndex < tables.wordCount; ++wordIndex) {
-        const std::uint32_t word = a[wordIndex];
-        const std::uint64_t otherWordsHash = hashOfA - wordHash(word, wordIndex);
-        // CODE_ZERO fields of a where some partner could hold CODE_ONE.
-        std::uint32_t zeros = (word >> 1) & ~word & upper.onesInGroup[wordIndex];
-        while (zeros != 0u) {
-            const std::uint32_t lowest = zeros & (0u - zeros);
-            zeros ^= lowest;
-            const std::uint32_t flipped = word ^ (lowest * 3u); // CODE_ZERO to CODE_ONE
-            const std::uint64_t hash = otherWordsHash + wordHash(flipped, wordIndex);
-            const Slot& slot =
-                findSlot(upper.table, upper.nodes, tables.wordCount, hash, a, wordIndex, flipped);
-            if (slot.entry == NO_ENTRY) {
-                continue;
-            }
-            Partner partner{slot.entry, wordIndex, lowest * 3u, otherWordsHash};
-            std::int32_t place = found++;
-            for (; place > 0 && tables.partners[place - 1].entry > partner.entry; --place) {
-                tables.partners[place] = tables.partners[place - 1];
-            }
-            tables.partners[place] = partner;
-        }
+        found = findPartnersInWord(tables, a, hashOfA, wordIndex, found);
     }
     return found;
 }

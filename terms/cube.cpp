@@ -59,6 +59,23 @@ std::uint32_t shiftOf(std::int32_t position)
     return 2u * static_cast<std::uint32_t>(position % POSITIONS_PER_WORD);
 }
 
+// What the CODE_ONE fields (ones, from oneFields) of word wordIndex add to
+// the value, modulo 2^32.
+std::uint32_t wordValue(std::int32_t n, std::int32_t wordIndex, std::uint32_t ones)
+{
+    std::uint32_t sum = 0u;
+    for (std::int32_t field = 0; field < POSITIONS_PER_WORD; ++field) {
+        if (((ones >> (2 * field)) & 1u) == 0u) {
+            continue;
+        }
+        const std::int32_t position = wordIndex * POSITIONS_PER_WORD + field;
+        // Position p carries bit (n - 1 - p) mod 32: beyond 32 variables the
+        // leftmost positions wrap onto the same bits and may carry.
+        sum += std::uint32_t{1} << (static_cast<std::uint32_t>(n - 1 - position) % 32u);
+    }
+    return sum;
+}
+
 // The text of the four positions of every byte value, '\0' for CODE_UNSET.
 struct ByteText {
     char text[256][4];
@@ -77,6 +94,20 @@ constexpr ByteText makeByteText()
 }
 
 constexpr ByteText BYTE_TEXT = makeByteText();
+
+// Appends the text of the first positions of byte to line at length;
+// returns the new length.
+std::size_t appendByteText(char* line, std::size_t length, std::uint32_t byte,
+                           std::int32_t positions)
+{
+    for (std::int32_t field = 0; field < positions; ++field) {
+        const char character = BYTE_TEXT.text[byte][field];
+        if (character != '\0') {
+            line[length++] = character;
+        }
+    }
+    return length;
+}
 
 } // namespace
 
@@ -130,17 +161,8 @@ std::int32_t cubeValue(std::int32_t n, const Cube* cube)
     std::uint32_t sum = 0u;
     for (std::int32_t wordIndex = 0; wordIndex * POSITIONS_PER_WORD < n; ++wordIndex) {
         const std::uint32_t ones = oneFields(cube[wordIndex] & positionBits(n, wordIndex));
-        if (ones == 0u) {
-            continue;
-        }
-        for (std::int32_t field = 0; field < POSITIONS_PER_WORD; ++field) {
-            if (((ones >> (2 * field)) & 1u) == 0u) {
-                continue;
-            }
-            const std::int32_t position = wordIndex * POSITIONS_PER_WORD + field;
-            // Position p carries bit (n - 1 - p) mod 32: beyond 32 variables
-            // the leftmost positions wrap onto the same bits and may carry.
-            sum += std::uint32_t{1} << (static_cast<std::uint32_t>(n - 1 - position) % 32u);
+        if (ones != 0u) {
+            sum += wordValue(n, wordIndex, ones);
         }
     }
     return signedFromBits(sum);
@@ -158,12 +180,7 @@ void printCube(std::int32_t n, const Cube* cube)
         const std::uint32_t byte =
             (cube[position / POSITIONS_PER_WORD] >> shiftOf(position)) & 0xFFu;
         const std::int32_t positions = n - position < 4 ? n - position : 4;
-        for (std::int32_t field = 0; field < positions; ++field) {
-            const char character = BYTE_TEXT.text[byte][field];
-            if (character != '\0') {
-                line[length++] = character;
-            }
-        }
+        length = appendByteText(line, length, byte, positions);
         if (length > sizeof line - 4) {
             std::fwrite(line, 1, length, stdout);
             length = 0;
