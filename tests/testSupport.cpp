@@ -73,8 +73,12 @@ ProblemDescription* makeDescription(std::int32_t n, const std::vector<std::int32
 
 ReadResult readText(const std::string& bytes)
 {
+    // CTest runs each test in a process of its own, several at once: the
+    // file is named after the test so that they do not share it.
     static int serial = 0;
-    const std::string path = testing::TempDir() + "pimgenReader" + std::to_string(++serial);
+    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = testing::TempDir() + "pimgen." + test->test_suite_name() + "." +
+                             test->name() + "." + std::to_string(++serial);
     std::FILE* const file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
