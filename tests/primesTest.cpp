@@ -117,7 +117,8 @@ ProblemDescription* randomDescription(std::mt19937& random, std::int32_t n)
 
 TEST(GeneratePrimes, MatchesTheAllPairsPassOnRandomFunctions)
 {
-    const std::int32_t sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 17, 31, 32, 33, 40};
+    const std::int32_t sizes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                  10, 15, 16, 17, 31, 32, 33, 40, 64, 80};
     std::mt19937 random(20261222u);
     for (std::int32_t round = 0; round < 3000; ++round) {
         const std::int32_t n =
