@@ -42,7 +42,6 @@ struct UpperIndex {
     std::int32_t* nextEqual;    // next entry with an equal cube, or NO_ENTRY
     std::uint8_t* chainMarked;  // at a chain's first entry: 1 once all are used
     std::uint32_t* onesInGroup; // per word: fields that hold CODE_ONE in some term
-    std::int32_t count;
     std::int32_t capacity;
     SlotTable table;
 };
@@ -189,7 +188,6 @@ void indexUpperGroup(PassTables& tables, TermNode* group)
     ensureUpperCapacity(tables, count);
     UpperIndex& upper = tables.upper;
     const std::int32_t wordCount = tables.wordCount;
-    upper.count = count;
     if (upper.onesInGroup == nullptr) {
         upper.onesInGroup = new std::uint32_t[static_cast<std::size_t>(wordCount)];
     }

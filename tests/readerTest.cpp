@@ -14,6 +14,15 @@ std::string numbersFrom(int first, int last)
     return text;
 }
 
+std::vector<std::int32_t> valuesFrom(std::int32_t first, std::int32_t last)
+{
+    std::vector<std::int32_t> values;
+    for (std::int32_t number = first; number <= last; ++number) {
+        values.push_back(number);
+    }
+    return values;
+}
+
 const char* const FORMAT_ERROR = "Format Error!!\n";
 const char* const UNKNOWN_OPTIONS = "Unknown Options!!\n";
 
@@ -91,7 +100,13 @@ const ReadCase readCases[] = {
      0,
      {},
      {}},
-    {"line of 255 characters", ".i 8\n.m\n" + numbersFrom(100, 163) + "\n", true, "", 8, {}, {}},
+    {"line of 255 characters",
+     ".i 8\n.m\n" + numbersFrom(100, 163) + "\n",
+     true,
+     "",
+     8,
+     valuesFrom(100, 163),
+     {}},
     {"long m line", ".i 8\n.m" + std::string(260, ' ') + "\n5\n", false, FORMAT_ERROR, 0, {}, {}},
 };
 
@@ -110,9 +125,7 @@ TEST(ReadDescription, GivesTheTermsOrTheMessageOfEachInput)
         const std::int32_t n = description->inputCount;
         EXPECT_EQ(row.n, n);
         EXPECT_EQ(cubeWordCount(row.n), description->wordCount);
-        if (std::string(row.name) != "line of 255 characters") {
-            EXPECT_EQ(row.minterms, listValues(n, description->minterms));
-        }
+        EXPECT_EQ(row.minterms, listValues(n, description->minterms));
         EXPECT_EQ(row.dontCares, listValues(n, description->dontCares));
         EXPECT_EQ(listLength(description->minterms), description->mintermCount);
         EXPECT_EQ(listLength(description->dontCares), description->dontCareCount);
@@ -129,18 +142,6 @@ TEST(ReadDescription, BuildsCubesForTheCountInForce)
     EXPECT_EQ(std::vector<std::string>{"00001"}, listTexts(5, result.description->minterms));
     EXPECT_EQ(std::vector<std::string>{"01001"}, listTexts(5, result.description->dontCares));
     EXPECT_EQ(0u, result.description->minterms->used);
-    releaseProblemDescription(result.description);
-}
-
-TEST(ReadDescription, ReadsALineOfExactly255CharactersWhole)
-{
-    const ReadResult result = readText(".i 8\n.m\n" + numbersFrom(100, 163) + "\n");
-    ASSERT_NE(nullptr, result.description);
-    std::vector<std::int32_t> expected;
-    for (std::int32_t number = 100; number <= 163; ++number) {
-        expected.push_back(number);
-    }
-    EXPECT_EQ(expected, listValues(8, result.description->minterms));
     releaseProblemDescription(result.description);
 }
 
