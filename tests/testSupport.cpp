@@ -90,3 +90,63 @@ ReadResult readText(const std::string& bytes)
     std::remove(path.c_str());
     return result;
 }
+
+#include <algorithm>
+#include <ostream>
+
+std::vector<MaskCube> sortCubes(std::vector<MaskCube> cubes)
+{
+    std::sort(cubes.begin(), cubes.end(), [](const MaskCube& a, const MaskCube& b) {
+        return a.dashes != b.dashes ? a.dashes < b.dashes : a.ones < b.ones;
+    });
+    return cubes;
+}
+
+bool operator==(const MaskCube& a, const MaskCube& b)
+{
+    return a.ones == b.ones && a.dashes == b.dashes;
+}
+
+std::ostream& operator<<(std::ostream& out, const MaskCube& cube)
+{
+    return out << "{ones " << cube.ones << ", dashes " << cube.dashes << "}";
+}
+
+std::vector<MaskCube> bruteForcePrimes(const std::vector<std::uint32_t>& points, std::int32_t width)
+{
+    const std::uint32_t size = std::uint32_t{1} << static_cast<std::uint32_t>(width);
+    std::vector<bool> inSet(size, false);
+    for (const std::uint32_t point : points) {
+        inSet[point] = true;
+    }
+    // A cube (ones, dashes) is an implicant when every point it covers is in
+    // the set: ones plus every submask of dashes.
+    const auto isImplicant = [&](std::uint32_t ones, std::uint32_t dashes) {
+        for (std::uint32_t sub = dashes;; sub = (sub - 1u) & dashes) {
+            if (!inSet[ones | sub]) {
+                return false;
+            }
+            if (sub == 0u) {
+                return true;
+            }
+        }
+    };
+    std::vector<MaskCube> primes;
+    for (std::uint32_t dashes = 0; dashes < size; ++dashes) {
+        for (std::uint32_t ones = 0; ones < size; ++ones) {
+            if ((ones & dashes) != 0u || !isImplicant(ones, dashes)) {
+                continue;
+            }
+            bool prime = true;
+            for (std::uint32_t bit = 1; prime && bit < size; bit <<= 1u) {
+                if ((dashes & bit) == 0u && isImplicant(ones & ~bit, dashes | bit)) {
+                    prime = false;
+                }
+            }
+            if (prime) {
+                primes.push_back(MaskCube{ones, dashes});
+            }
+        }
+    }
+    return sortCubes(primes);
+}

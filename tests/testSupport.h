@@ -43,3 +43,16 @@ template <typename Function> std::string capturedOutput(Function function)
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
 }
+
+#include "../primes/engines.h"
+
+// Every prime implicant of a set of points over width bits (at most 12), by
+// looking at all 3^width cubes, sorted by sortCubes.
+std::vector<MaskCube> bruteForcePrimes(const std::vector<std::uint32_t>& points,
+                                       std::int32_t width);
+
+// Sorts cubes by dashes, then ones, so that two engines' results compare.
+std::vector<MaskCube> sortCubes(std::vector<MaskCube> cubes);
+
+bool operator==(const MaskCube& a, const MaskCube& b);
+std::ostream& operator<<(std::ostream& out, const MaskCube& cube);

@@ -1,0 +1,3 @@
+// Tests of the dense engine: to be written.
+
+#include "testSupport.h"

@@ -1,0 +1,3 @@
+// Tests of the recursive engine: to be written.
+
+#include "testSupport.h"
