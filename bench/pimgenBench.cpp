@@ -6,6 +6,7 @@
 
 #include "../app/report.h"
 #include "../primes/primes.h"
+#include "../primes/tabular/tabular.h"
 #include "../reader/reader.h"
 #include "../terms/terms.h"
 
@@ -36,7 +37,7 @@ int main(int argumentCount, char* argumentVector[])
     if (allPairs) {
         generatePrimesAllPairs(description, &counts);
     } else {
-        generatePrimes(description, &counts);
+        generatePrimesLookup(description, &counts);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     writeReport(description);

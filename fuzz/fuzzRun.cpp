@@ -6,6 +6,7 @@
 
 #include "../app/report.h"
 #include "../primes/primes.h"
+#include "../primes/tabular/tabular.h"
 #include "../reader/reader.h"
 #include "../terms/terms.h"
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+struct ProblemDescription;
+
 struct MaskCube {
     std::uint32_t ones;   // bits that hold CODE_ONE; never a bit of dashes
     std::uint32_t dashes; // bits that hold CODE_DASH
@@ -33,3 +35,24 @@ std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, 
 // The engine the tool uses: picks an engine for the function, or per
 // sub-function.
 std::vector<MaskCube> findPrimes(const std::vector<std::uint32_t>& points, std::int32_t width);
+
+// The input terms as the engines and the order see them.
+struct InputIndex {
+    std::int32_t width;                 // min(n, 32), 0 for no variables
+    std::vector<std::uint32_t> points;  // distinct masks of all input terms, ascending
+    std::vector<std::int32_t> runStart; // per point and one more: its first entry in byPoint
+    std::vector<std::int32_t> byPoint;  // input positions (minterms, then don't-cares, from 0),
+                                        // ascending by point and within a point
+    std::vector<std::int32_t> table;    // point number of each mask where dense; else empty
+};
+
+// Reads the ones of every minterm and don't-care of description (nodes
+// without a cube take no part).
+InputIndex makeInputIndex(const ProblemDescription* description);
+
+// Pushes the primes onto description's primes list in the report's order
+// (primeOrder.cpp), each as a new node and cube that primes owns, and
+// raises primeCount for each. primes holds each prime once; a prime without
+// dashes is listed once for every input term with its mask.
+void pushPrimesInReportOrder(ProblemDescription* description, const InputIndex& index,
+                             const std::vector<MaskCube>& primes);

@@ -1,33 +1,28 @@
 #pragma once
 
-// Prime implicant generation by the tabular method: the terms are grouped by
-// their number of 1s, terms of neighbouring groups that differ in one
-// variable are combined, pass after pass, until a pass combines nothing.
-// Every term that combined with nothing in its pass is a prime implicant.
+// Prime implicant generation: every prime implicant of the minterms and
+// don't-cares of a description, in the report's order.
 //
-// The prime list comes out in a fixed order, which is the report's: the last
-// generation first; within a generation the group with the most 1s first;
-// within a group the order in which its terms entered it.
+// The order is the one that the tabular method leaves when it combines the
+// terms generation by generation: the last generation first; within a
+// generation the group with the most 1s first; within a group the order in
+// which its terms entered it. The primes themselves are found without
+// building the generations.
 
 #include <cstdint>
 
 struct ProblemDescription;
 
-// Terms that entered each generation, for measuring; generation 0 counts the
-// input terms, duplicates included.
-struct GenerationCounts {
-    std::int32_t generations;
-    std::int64_t terms[64];
-};
-
 // Pushes every prime implicant of the minterms and don't-cares of
 // description onto its primes list, which owns them from then on, and raises
-// primeCount for each. Works on copies: minterms and dontCares are left as
-// they were. A null description does nothing. When counts is given it is
-// overwritten with the size of each generation.
-void generatePrimes(ProblemDescription* description, GenerationCounts* counts = nullptr);
+// primeCount for each. Reads minterms and dontCares; changes neither. A null
+// description does nothing.
+void generatePrimes(ProblemDescription* description);
 
-// The same result by trying every term of a group against every term of the
-// next: the plain all-pairs pass with a linear duplicate scan. Kept as the
-// reference that generatePrimes is checked and measured against.
-void generatePrimesAllPairs(ProblemDescription* description, GenerationCounts* counts = nullptr);
+// Which engine finds the primes: the one the tool picks, or one of its two
+// engines alone (for tests and the benchmark). The dense engine takes at most
+// 24 variables; above that it falls back to the chosen one.
+enum class PrimeEngine : std::uint8_t { chosen, dense, recursive };
+
+// generatePrimes with the given engine; the same list, byte for byte.
+void generatePrimesWith(ProblemDescription* description, PrimeEngine engine);

@@ -7,9 +7,6 @@ namespace
 
 constexpr std::int32_t POSITIONS_PER_WORD = 16;
 
-// The low bit of every two-bit field of a word.
-constexpr std::uint32_t LOW_BITS = 0x55555555u;
-
 // Every field of a word holding CODE_ZERO.
 constexpr std::uint32_t ALL_ZERO_CODES = 0xAAAAAAAAu;
 
@@ -28,17 +25,10 @@ std::uint32_t positionBits(std::int32_t n, std::int32_t wordIndex)
     return (std::uint32_t{1} << (2u * static_cast<std::uint32_t>(positions))) - 1u;
 }
 
-// Low bit of every field of word that holds CODE_ONE (low bit set, high
-// bit clear). CODE_DASH has both bits and is not counted.
-std::uint32_t oneFields(std::uint32_t word)
-{
-    return word & ~(word >> 1) & LOW_BITS;
-}
-
 // Number of set bits, a word at a time (no compiler builtins).
 std::int32_t bitCount(std::uint32_t bits)
 {
-    bits = bits - ((bits >> 1) & LOW_BITS);
+    bits = bits - ((bits >> 1) & 0x55555555u);
     bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
     bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
     return static_cast<std::int32_t>((bits * 0x01010101u) >> 24);
@@ -203,7 +193,7 @@ Cube* combineCubes(std::int32_t n, const Cube* a, const Cube* b)
         const std::uint32_t valid = positionBits(n, wordIndex);
         const std::uint32_t different = (a[wordIndex] ^ b[wordIndex]) & valid;
         const std::uint32_t shared = a[wordIndex] & b[wordIndex] & valid;
-        const std::uint32_t differentFields = (different | (different >> 1)) & LOW_BITS;
+        const std::uint32_t differentFields = (different | (different >> 1)) & FIELD_LOW_BITS;
         // Two codes that differ but share a bit are a dash against a 1 or 0:
         // the cubes cannot combine.
         if ((differentFields & (shared | (shared >> 1))) != 0u) {
@@ -225,7 +215,7 @@ Cube* combineCubes(std::int32_t n, const Cube* a, const Cube* b)
     for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
         combined[wordIndex] = a[wordIndex] & positionBits(n, wordIndex);
     }
-    combined[differingWord] |= differingField * 3u; // CODE_DASH in that one field
+    combined[differingWord] |= fieldBits(differingField); // CODE_DASH in that one field
     return combined;
 }
 

@@ -31,6 +31,30 @@ constexpr std::uint32_t CODE_ONE = 1;
 constexpr std::uint32_t CODE_ZERO = 2;
 constexpr std::uint32_t CODE_DASH = 3;
 
+// Word-level views of the codes, for code that scans a cube a word at a
+// time. A field's low bit stands for the whole field.
+constexpr std::uint32_t FIELD_LOW_BITS = 0x55555555u;
+
+// Low bit of every field of word that holds CODE_ONE (low bit set, high bit
+// clear); CODE_DASH has both bits and is not among them.
+inline std::uint32_t oneFields(std::uint32_t word)
+{
+    return word & ~(word >> 1) & FIELD_LOW_BITS;
+}
+
+// Low bit of every field of word that holds CODE_ZERO.
+inline std::uint32_t zeroFields(std::uint32_t word)
+{
+    return (word >> 1) & ~word & FIELD_LOW_BITS;
+}
+
+// Both bits of the fields whose low bits are given: XOR with a word turns
+// CODE_ZERO into CODE_ONE there, OR turns either into CODE_DASH.
+inline std::uint32_t fieldBits(std::uint32_t lowBits)
+{
+    return lowBits * 3u;
+}
+
 struct TermNode {
     Cube* cube;        // owned; released with the node, cube first
     std::uint8_t used; // 1 once the term has combined during generation
@@ -108,3 +132,20 @@ ProblemDescription* makeProblemDescription();
 // Frees primes, minterms and dontCares, in this order, then the record.
 // A null description does nothing.
 void releaseProblemDescription(ProblemDescription* description);
+
+// The rightmost width = min(n, 32) positions of a cube as bit masks, the
+// form the prime engines work in: bit b stands for position n - 1 - b, the
+// bit that position carries in a minterm number. Positions further left are
+// not read (a cube built from a number holds CODE_ZERO there).
+struct CubeMasks {
+    std::uint32_t ones;   // positions that hold CODE_ONE
+    std::uint32_t dashes; // positions that hold CODE_DASH
+};
+
+// Reads the masks of cube over n variables; a word at a time up to 32.
+CubeMasks masksFromCube(std::int32_t n, const Cube* cube);
+
+// Overwrites the caller's cube of wordCount words with the term whose
+// rightmost min(n, 32) positions the masks give (CODE_ZERO where neither
+// has the bit) and whose other positions hold CODE_ZERO. Allocates nothing.
+void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube* cube);

@@ -1,7 +1,10 @@
 #include "../primes/primes.h"
 
+#include "../primes/engines.h"
+#include "../primes/tabular/tabular.h"
 #include "testSupport.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -60,9 +63,9 @@ void checkCases(Generator generate)
     }
 }
 
-TEST(GeneratePrimes, LeavesThePrimeListInTheReportOrder)
+TEST(GeneratePrimesLookup, LeavesThePrimeListInTheReportOrder)
 {
-    checkCases(generatePrimes);
+    checkCases(generatePrimesLookup);
 }
 
 TEST(GeneratePrimesAllPairs, LeavesThePrimeListInTheReportOrder)
@@ -73,14 +76,15 @@ TEST(GeneratePrimesAllPairs, LeavesThePrimeListInTheReportOrder)
 TEST(GeneratePrimes, NullDescriptionDoesNothing)
 {
     generatePrimes(nullptr);
+    generatePrimesLookup(nullptr);
     generatePrimesAllPairs(nullptr);
 }
 
-TEST(GeneratePrimes, CountsTheTermsOfEachGeneration)
+TEST(GeneratePrimesLookup, CountsTheTermsOfEachGeneration)
 {
     ProblemDescription* const description = makeDescription(3, {0, 1, 2, 3, 4, 5, 6, 7}, {});
     GenerationCounts counts{};
-    generatePrimes(description, &counts);
+    generatePrimesLookup(description, &counts);
     EXPECT_EQ(4, counts.generations); // 8 minterms, 12 edges, 6 faces, 1 cube
     EXPECT_EQ(8, counts.terms[0]);
     EXPECT_EQ(12, counts.terms[1]);
@@ -115,7 +119,7 @@ ProblemDescription* randomDescription(std::mt19937& random, std::int32_t n)
     return makeDescription(n, lists[0], lists[1]);
 }
 
-TEST(GeneratePrimes, MatchesTheAllPairsPassOnRandomFunctions)
+TEST(GeneratePrimesLookup, MatchesTheAllPairsPassOnRandomFunctions)
 {
     const std::int32_t sizes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                   10, 15, 16, 17, 31, 32, 33, 40, 64, 80};
@@ -128,7 +132,7 @@ TEST(GeneratePrimes, MatchesTheAllPairsPassOnRandomFunctions)
             makeDescription(n, listValues(n, fast->minterms), listValues(n, fast->dontCares));
         GenerationCounts fastCounts{};
         GenerationCounts referenceCounts{};
-        generatePrimes(fast, &fastCounts);
+        generatePrimesLookup(fast, &fastCounts);
         generatePrimesAllPairs(reference, &referenceCounts);
         ASSERT_EQ(listTexts(n, reference->primes), listTexts(n, fast->primes))
             << "round " << round << ", " << n << " variables";
@@ -188,7 +192,7 @@ std::set<std::string> brutePrimes(std::int32_t n, const std::vector<bool>& inSet
     return primes;
 }
 
-TEST(GeneratePrimes, FindsExactlyThePrimeImplicantsOfRandomFunctions)
+TEST(GeneratePrimesLookup, FindsExactlyThePrimeImplicantsOfRandomFunctions)
 {
     std::mt19937 random(7u);
     for (std::int32_t round = 0; round < 3000; ++round) {
@@ -204,7 +208,7 @@ TEST(GeneratePrimes, FindsExactlyThePrimeImplicantsOfRandomFunctions)
             }
         }
         ProblemDescription* const description = makeDescription(n, lists[0], lists[1]);
-        generatePrimes(description);
+        generatePrimesLookup(description);
         const std::vector<std::string> found = listTexts(n, description->primes);
         const std::set<std::string> distinct(found.begin(), found.end());
         ASSERT_EQ(found.size(), distinct.size()) << "no duplicates without duplicate input";
@@ -214,6 +218,68 @@ TEST(GeneratePrimes, FindsExactlyThePrimeImplicantsOfRandomFunctions)
             ASSERT_EQ(brutePrimes(n, inSet), distinct) << "round " << round;
         }
         releaseProblemDescription(description);
+    }
+}
+
+// The distinct primes that the lookup pass leaves, as masks.
+std::vector<MaskCube> distinctMasks(std::int32_t n, const TermNode* head)
+{
+    std::vector<MaskCube> masks;
+    for (const TermNode* node = head; node != nullptr; node = node->next) {
+        const CubeMasks cube = masksFromCube(n, node->cube);
+        masks.push_back(MaskCube{cube.ones, cube.dashes});
+    }
+    masks = sortCubes(masks);
+    masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
+    return masks;
+}
+
+// A dense function in shuffled input order: each of the 2^n numbers in with
+// a random density, some given twice or also as a don't-care.
+ProblemDescription* denseShuffledDescription(std::mt19937& random, std::int32_t n)
+{
+    const std::uint32_t density = 20u + static_cast<std::uint32_t>(random()) % 81u;
+    std::vector<std::pair<std::uint32_t, std::int32_t>> drawn; // (draw, number)
+    for (std::int32_t number = 0; number < (1 << n); ++number) {
+        if (static_cast<std::uint32_t>(random()) % 100u >= density) {
+            continue;
+        }
+        drawn.emplace_back(static_cast<std::uint32_t>(random()), number);
+        if (random() % 16u == 0u) {
+            drawn.emplace_back(static_cast<std::uint32_t>(random()), number); // a copy
+        }
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<std::int32_t> lists[2];
+    for (const auto& pair : drawn) {
+        lists[pair.first % 4u == 0u ? 1 : 0].push_back(pair.second);
+    }
+    return makeDescription(n, lists[0], lists[1]);
+}
+
+// The order rule alone: the lookup pass's primes, as a set, put in order by
+// the rule, give the lookup pass's list.
+TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
+{
+    const std::int32_t sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 17, 31, 32, 33, 40};
+    std::mt19937 random(99u);
+    for (std::int32_t round = 0; round < 6000; ++round) {
+        const std::int32_t n =
+            sizes[static_cast<std::size_t>(round) % (sizeof sizes / sizeof sizes[0])];
+        ProblemDescription* const reference = round % 3 == 2
+                                                  ? denseShuffledDescription(random, 1 + round % 9)
+                                                  : randomDescription(random, n);
+        const std::int32_t size = reference->inputCount;
+        ProblemDescription* const ordered = makeDescription(
+            size, listValues(size, reference->minterms), listValues(size, reference->dontCares));
+        generatePrimesLookup(reference);
+        pushPrimesInReportOrder(ordered, makeInputIndex(ordered),
+                                distinctMasks(size, reference->primes));
+        ASSERT_EQ(listTexts(size, reference->primes), listTexts(size, ordered->primes))
+            << "round " << round << ", " << size << " variables";
+        ASSERT_EQ(reference->primeCount, ordered->primeCount);
+        releaseProblemDescription(reference);
+        releaseProblemDescription(ordered);
     }
 }
 

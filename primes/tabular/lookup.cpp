@@ -12,28 +12,12 @@
 // never holds two whole generations at once.
 
 #include "generation.h"
+#include "slotTable.h"
 
 #include <cstring>
 
 namespace
 {
-
-constexpr std::uint32_t LOW_BITS = 0x55555555u;
-
-// Index of a table entry; NO_ENTRY marks an empty slot or the end of a chain.
-constexpr std::int32_t NO_ENTRY = -1;
-
-struct Slot {
-    std::int32_t entry; // NO_ENTRY when empty
-    std::uint32_t tag;  // high half of the entry's hash
-};
-
-// Open addressing with linear probing; the slot count is a power of two.
-struct SlotTable {
-    Slot* slots;
-    std::uint32_t mask;  // slot count - 1
-    std::uint32_t shift; // 64 - log2(slot count): the hash bits above it pick the slot
-};
 
 // Entry i + 1 of the current generation, in list order. Equal cubes (only
 // generation 0 has them) form a chain from the first in list order.
@@ -78,90 +62,6 @@ template <typename Entry> void renewArray(Entry*& array, std::int32_t capacity)
     array = new Entry[static_cast<std::size_t>(capacity)];
 }
 
-// One summand of a cube's hash: cheap, since a lookup changes one word and
-// so one summand. It must not be linear in the word, or the sum would
-// depend on the sum of the words alone. The final multiplication leaves
-// every input bit in the high bits, which pick the slot.
-std::uint64_t wordHash(std::uint32_t word, std::int32_t wordIndex)
-{
-    std::uint64_t bits =
-        (word | (static_cast<std::uint64_t>(wordIndex) << 32)) * 0x9E3779B97F4A7C15ull;
-    bits ^= bits >> 32;
-    return bits * 0xD6E8FEB86659FD93ull;
-}
-
-// A sum of word hashes, so that changing one word changes one summand.
-std::uint64_t cubeHash(std::int32_t wordCount, const Cube* cube)
-{
-    std::uint64_t hash = 0u;
-    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
-        hash += wordHash(cube[wordIndex], wordIndex);
-    }
-    return hash;
-}
-
-// True when cube equals base with word wordIndex replaced by word.
-bool equalsWithWord(std::int32_t wordCount, const Cube* cube, const Cube* base,
-                    std::int32_t wordIndex, std::uint32_t word)
-{
-    for (std::int32_t index = 0; index < wordCount; ++index) {
-        if (cube[index] != (index == wordIndex ? word : base[index])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Empties the table, giving it room for entries at a load of at most a
-// half. A table far larger than that is replaced, so that clearing costs
-// what the entries do.
-void clearTable(SlotTable& table, std::int32_t entries)
-{
-    std::uint32_t slotCount = 16u;
-    while (slotCount < 2u * static_cast<std::uint32_t>(entries)) {
-        slotCount *= 2u;
-    }
-    if (table.slots == nullptr || table.mask + 1u < slotCount || table.mask + 1u > 4u * slotCount) {
-        delete[] table.slots;
-        table.slots = new Slot[slotCount];
-        table.mask = slotCount - 1u;
-        table.shift = 64u;
-        for (std::uint32_t count = slotCount; count > 1u; count /= 2u) {
-            --table.shift;
-        }
-    }
-    // All bits set: NO_ENTRY in every entry; the tag of an empty slot is unread.
-    std::memset(table.slots, 0xFF, (table.mask + 1u) * sizeof(Slot));
-}
-
-// The tag kept in a slot: the cube itself when it is one word, so that
-// equality needs no look at the cube; else other bits of the hash.
-std::uint32_t tagOf(std::int32_t wordCount, std::uint64_t hash, std::uint32_t onlyWord)
-{
-    return wordCount == 1 ? onlyWord : static_cast<std::uint32_t>(hash >> 8);
-}
-
-// The slot that holds the cube (base with wordIndex replaced by word) or the
-// empty slot where it would go.
-Slot& findSlot(const SlotTable& table, TermNode* const* nodes, std::int32_t wordCount,
-               std::uint64_t hash, const Cube* base, std::int32_t wordIndex, std::uint32_t word)
-{
-    const std::uint32_t tag = tagOf(wordCount, hash, word);
-    std::uint32_t slot = static_cast<std::uint32_t>(hash >> table.shift);
-    for (;;) {
-        Slot& candidate = table.slots[slot];
-        if (candidate.entry == NO_ENTRY) {
-            return candidate;
-        }
-        if (candidate.tag == tag &&
-            (wordCount == 1 ||
-             equalsWithWord(wordCount, nodes[candidate.entry]->cube, base, wordIndex, word))) {
-            return candidate;
-        }
-        slot = (slot + 1u) & table.mask;
-    }
-}
-
 void ensureUpperCapacity(PassTables& tables, std::int32_t count)
 {
     UpperIndex& upper = tables.upper;
@@ -199,7 +99,7 @@ void indexUpperGroup(PassTables& tables, TermNode* group)
         upper.nodes[entry++] = node;
         for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
             const std::uint32_t word = node->cube[wordIndex];
-            upper.onesInGroup[wordIndex] |= word & ~(word >> 1) & LOW_BITS;
+            upper.onesInGroup[wordIndex] |= oneFields(word);
         }
     }
     clearTable(upper.table, count);
@@ -285,17 +185,17 @@ std::int32_t findPartnersInWord(PassTables& tables, const Cube* a, std::uint64_t
     const std::uint32_t word = a[wordIndex];
     const std::uint64_t otherWordsHash = hashOfA - wordHash(word, wordIndex);
     // CODE_ZERO fields of a where some partner could hold CODE_ONE.
-    std::uint32_t zeros = (word >> 1) & ~word & upper.onesInGroup[wordIndex];
+    std::uint32_t zeros = zeroFields(word) & upper.onesInGroup[wordIndex];
     while (zeros != 0u) {
         const std::uint32_t lowest = zeros & (0u - zeros);
         zeros ^= lowest;
-        const std::uint32_t flipped = word ^ (lowest * 3u); // CODE_ZERO to CODE_ONE
+        const std::uint32_t flipped = word ^ fieldBits(lowest); // CODE_ZERO to CODE_ONE
         const std::uint64_t hash = otherWordsHash + wordHash(flipped, wordIndex);
         const Slot& slot =
             findSlot(upper.table, upper.nodes, tables.wordCount, hash, a, wordIndex, flipped);
         if (slot.entry != NO_ENTRY) {
             insertPartner(tables.partners, found++,
-                          Partner{slot.entry, wordIndex, lowest * 3u, otherWordsHash});
+                          Partner{slot.entry, wordIndex, fieldBits(lowest), otherWordsHash});
         }
     }
     return found;
@@ -388,7 +288,7 @@ void releaseTables(PassTables& tables)
 
 } // namespace
 
-void generatePrimes(ProblemDescription* description, GenerationCounts* counts)
+void generatePrimesLookup(ProblemDescription* description, GenerationCounts* counts)
 {
     if (description == nullptr) {
         return;
