@@ -7,9 +7,6 @@ namespace
 
 constexpr std::int32_t POSITIONS_PER_WORD = 16;
 
-// Every field of a word holding CODE_ZERO.
-constexpr std::uint32_t ALL_ZERO_CODES = 0xAAAAAAAAu;
-
 // Mask of both bits of every position below n that lies in word wordIndex:
 // all ones for a full word, the low 2 * (n % 16) bits for the last one, and 0
 // for a word beyond the positions (the last word when n is a multiple of 16).
@@ -109,26 +106,9 @@ std::int32_t cubeWordCount(std::int32_t n)
 
 void cubeFromMinterm(std::int32_t n, std::int32_t wordCount, std::int32_t number, Cube* cube)
 {
-    for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
-        cube[wordIndex] = 0u;
-    }
-    if (n <= 0) {
-        return;
-    }
-    for (std::int32_t wordIndex = 0; wordIndex <= (n - 1) / POSITIONS_PER_WORD; ++wordIndex) {
-        cube[wordIndex] = ALL_ZERO_CODES & positionBits(n, wordIndex);
-    }
     // Bit k of the number goes to position n - 1 - k; a number has only 32
     // bits, so the positions left of the 32 rightmost ones stay 0.
-    const std::uint32_t bits = static_cast<std::uint32_t>(number);
-    const std::int32_t digits = n < 32 ? n : 32;
-    for (std::int32_t k = 0; k < digits; ++k) {
-        if (((bits >> k) & 1u) != 0u) {
-            const std::int32_t position = n - 1 - k;
-            // Flipping both bits turns CODE_ZERO (10) into CODE_ONE (01).
-            cube[position / POSITIONS_PER_WORD] ^= std::uint32_t{3} << shiftOf(position);
-        }
-    }
+    cubeFromMasks(n, wordCount, CubeMasks{static_cast<std::uint32_t>(number), 0u}, cube);
 }
 
 std::int32_t cubeOnes(std::int32_t n, const Cube* cube)

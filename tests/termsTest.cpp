@@ -1,6 +1,7 @@
 #include "testSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,6 +56,52 @@ TEST(CubeFromMinterm, BuildsTheExpectedTextWordsOnesAndValue)
         EXPECT_EQ(row.ones, cubeOnes(row.n, cube));
         EXPECT_EQ(row.value, cubeValue(row.n, cube));
         EXPECT_EQ(std::string(row.text) + "\n", capturedOutput([&] { printCube(row.n, cube); }));
+    }
+}
+
+struct MaskCase {
+    std::int32_t n;
+    const char* text;
+    std::uint32_t ones;
+    std::uint32_t dashes;
+};
+
+const MaskCase maskCases[] = {
+    {0, "", 0u, 0u},
+    {1, "-", 0u, 1u},
+    {4, "01-1", 5u, 2u}, // bit b is position n - 1 - b
+    {15, "-00000000000001", 1u, 0x4000u},
+    {16, "-000000000000001", 1u, 0x8000u}, // word 1 holds nothing
+    {17, "1-000000000000000", 0x10000u, 0x8000u},
+    {32, "-1111111111111111111111111111111", 0x7FFFFFFFu, 0x80000000u},
+    {33, "0-000000000000000000000000000000-", 0u, 0x80000001u}, // position 0 is left of bit 31
+    {40, "000000001-------------------------------", 0x80000000u, 0x7FFFFFFFu},
+};
+
+// The cube of a text, position by position, every other bit zero.
+std::vector<Cube> cubeOfText(std::int32_t n, const std::string& text)
+{
+    std::vector<Cube> cube(static_cast<std::size_t>(cubeWordCount(n)), 0u);
+    for (std::size_t position = 0; position < text.size(); ++position) {
+        const std::uint32_t code = text[position] == '1'   ? CODE_ONE
+                                   : text[position] == '0' ? CODE_ZERO
+                                                           : CODE_DASH;
+        cube[position / 16] |= code << (2u * (position % 16));
+    }
+    return cube;
+}
+
+TEST(CubeMasks, ReadAndWriteTheRightmostThirtyTwoPositions)
+{
+    for (const MaskCase& row : maskCases) {
+        SCOPED_TRACE(row.text);
+        const std::int32_t wordCount = cubeWordCount(row.n);
+        std::vector<Cube> cube(static_cast<std::size_t>(wordCount), 0xFFFFFFFFu);
+        cubeFromMasks(row.n, wordCount, CubeMasks{row.ones, row.dashes}, cube.data());
+        EXPECT_EQ(cubeOfText(row.n, row.text), cube); // every word, unused bits included
+        const CubeMasks masks = masksFromCube(row.n, cube.data());
+        EXPECT_EQ(row.ones, masks.ones);
+        EXPECT_EQ(row.dashes, masks.dashes);
     }
 }
 
