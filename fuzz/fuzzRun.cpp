@@ -18,8 +18,11 @@
 namespace
 {
 
-constexpr std::int32_t LARGEST_GENERATED_COUNT = 12;
+// Generation is checked on functions of at most this many terms: every
+// engine against the lookup pass, at any count, and against the all-pairs
+// pass, with the cover check over all 2^n numbers, up to 12 variables.
 constexpr std::int32_t MOST_GENERATED_TERMS = 400;
+constexpr std::int32_t LARGEST_ALL_PAIRS_COUNT = 12;
 
 // Counts above this make cubes of megabytes: valid, but too slow to fuzz.
 constexpr std::uint32_t LARGEST_FUZZED_COUNT = 4096;
@@ -93,26 +96,70 @@ std::vector<const Cube*> cubesOf(const TermNode* head)
     return cubes;
 }
 
-// Generation by both passes on copies of the description must agree, and
-// every prime implicant covers minterms and don't-cares only.
-void checkGeneration(ProblemDescription* description, ProblemDescription* reference)
+ProblemDescription* readBytes(const std::uint8_t* data, std::size_t size)
 {
-    const std::int32_t n = description->inputCount;
+    std::FILE* const input = std::tmpfile();
+    std::fwrite(data, 1, size, input);
+    std::rewind(input);
+    ProblemDescription* const description = readDescription(input);
+    std::fclose(input);
+    return description;
+}
+
+void requireSameList(const ProblemDescription* description, const ProblemDescription* reference,
+                     const char* what)
+{
+    const std::vector<const Cube*> found = cubesOf(description->primes);
+    const std::vector<const Cube*> expected = cubesOf(reference->primes);
+    require(found.size() == expected.size(), what);
+    require(description->primeCount == reference->primeCount, what);
+    for (std::size_t index = 0; index < found.size(); ++index) {
+        require(cubesEqual(description->wordCount, found[index], expected[index]), what);
+    }
+}
+
+// generate on a new description read from the same bytes must give the same
+// prime list as description.
+void requireSameFrom(const std::uint8_t* data, std::size_t size,
+                     const ProblemDescription* description, void (*generate)(ProblemDescription*),
+                     const char* what)
+{
+    ProblemDescription* const other = readBytes(data, size);
+    generate(other);
+    requireSameList(other, description, what);
+    releaseProblemDescription(other);
+}
+
+// The tool's prime list must be the lookup pass's, whichever engine finds
+// the primes, and for small counts the all-pairs pass's; every prime
+// implicant covers minterms and don't-cares only.
+void checkGeneration(const std::uint8_t* data, std::size_t size, ProblemDescription* description)
+{
     generatePrimes(description);
-    generatePrimesAllPairs(reference);
     require(checkedLength(description, description->primes) == description->primeCount,
             "primeCount counts primes");
-    const std::vector<const Cube*> fast = cubesOf(description->primes);
-    const std::vector<const Cube*> slow = cubesOf(reference->primes);
-    require(fast.size() == slow.size(), "both passes find as many primes");
-    for (std::size_t index = 0; index < fast.size(); ++index) {
-        require(cubesEqual(description->wordCount, fast[index], slow[index]),
-                "both passes give the same prime list");
+    requireSameFrom(
+        data, size, description, [](ProblemDescription* d) { generatePrimesLookup(d); },
+        "the tool's list is the lookup pass's");
+    requireSameFrom(
+        data, size, description,
+        [](ProblemDescription* d) { generatePrimesWith(d, PrimeEngine::dense); },
+        "the dense engine's list is the lookup pass's");
+    requireSameFrom(
+        data, size, description,
+        [](ProblemDescription* d) { generatePrimesWith(d, PrimeEngine::recursive); },
+        "the recursive engine's list is the lookup pass's");
+    const std::int32_t n = description->inputCount;
+    if (n > LARGEST_ALL_PAIRS_COUNT) {
+        return;
     }
+    requireSameFrom(
+        data, size, description, [](ProblemDescription* d) { generatePrimesAllPairs(d); },
+        "the tool's list is the all-pairs pass's");
     std::vector<bool> inSet(std::size_t{1} << n, false);
     markValues(n, description->minterms, inSet);
     markValues(n, description->dontCares, inSet);
-    for (const Cube* cube : fast) {
+    for (const Cube* cube : cubesOf(description->primes)) {
         require(coversOnly(n, cube, inSet), "a prime covers only minterms and don't-cares");
     }
 }
@@ -150,16 +197,6 @@ bool mayHaveLargeCount(const std::uint8_t* data, std::size_t size)
     return false;
 }
 
-ProblemDescription* readBytes(const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* const input = std::tmpfile();
-    std::fwrite(data, 1, size, input);
-    std::rewind(input);
-    ProblemDescription* const description = readDescription(input);
-    std::fclose(input);
-    return description;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -185,10 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(description->wordCount == cubeWordCount(description->inputCount),
             "wordCount follows inputCount");
     const std::int32_t terms = description->mintermCount + description->dontCareCount;
-    if (description->inputCount <= LARGEST_GENERATED_COUNT && terms <= MOST_GENERATED_TERMS) {
-        ProblemDescription* const reference = readBytes(data, size);
-        checkGeneration(description, reference);
-        releaseProblemDescription(reference);
+    if (terms <= MOST_GENERATED_TERMS) {
+        checkGeneration(data, size, description);
     }
     writeReport(description);
     releaseProblemDescription(description);

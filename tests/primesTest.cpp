@@ -73,6 +73,30 @@ TEST(GeneratePrimesAllPairs, LeavesThePrimeListInTheReportOrder)
     checkCases(generatePrimesAllPairs);
 }
 
+void generateChosen(ProblemDescription* description, GenerationCounts*)
+{
+    generatePrimesWith(description, PrimeEngine::chosen);
+}
+
+void generateDense(ProblemDescription* description, GenerationCounts*)
+{
+    generatePrimesWith(description, PrimeEngine::dense);
+}
+
+void generateRecursive(ProblemDescription* description, GenerationCounts*)
+{
+    generatePrimesWith(description, PrimeEngine::recursive);
+}
+
+const Generator engines[] = {generateChosen, generateDense, generateRecursive};
+
+TEST(GeneratePrimes, EveryEngineLeavesThePrimeListInTheReportOrder)
+{
+    for (const Generator engine : engines) {
+        checkCases(engine);
+    }
+}
+
 TEST(GeneratePrimes, NullDescriptionDoesNothing)
 {
     generatePrimes(nullptr);
@@ -280,6 +304,169 @@ TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
         ASSERT_EQ(reference->primeCount, ordered->primeCount);
         releaseProblemDescription(reference);
         releaseProblemDescription(ordered);
+    }
+}
+
+// Each engine's list against the lookup pass's, byte for byte. Returns
+// false after the first difference, which it reports.
+bool matchesLookup(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                   const std::vector<std::int32_t>& dontCares)
+{
+    ProblemDescription* const reference = makeDescription(n, minterms, dontCares);
+    generatePrimesLookup(reference);
+    const std::vector<std::string> expected = listTexts(n, reference->primes);
+    releaseProblemDescription(reference);
+    bool same = true;
+    for (std::size_t engine = 0; same && engine < sizeof engines / sizeof engines[0]; ++engine) {
+        ProblemDescription* const description = makeDescription(n, minterms, dontCares);
+        engines[engine](description, nullptr);
+        EXPECT_EQ(expected, listTexts(n, description->primes)) << "engine " << engine;
+        EXPECT_EQ(static_cast<std::int32_t>(expected.size()), description->primeCount);
+        same = expected == listTexts(n, description->primes);
+        releaseProblemDescription(description);
+    }
+    return same;
+}
+
+TEST(GeneratePrimes, MatchesTheLookupPassOnRandomFunctions)
+{
+    const std::int32_t sizes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                  12, 15, 16, 17, 20, 24, 25, 31, 32, 33, 40};
+    std::mt19937 random(20261223u);
+    for (std::int32_t round = 0; round < 4000; ++round) {
+        const std::int32_t n =
+            sizes[static_cast<std::size_t>(round) % (sizeof sizes / sizeof sizes[0])];
+        ProblemDescription* const drawn = round % 3 == 2
+                                              ? denseShuffledDescription(random, 1 + round % 11)
+                                              : randomDescription(random, n);
+        const std::int32_t size = drawn->inputCount;
+        const bool same = matchesLookup(size, listValues(size, drawn->minterms),
+                                        listValues(size, drawn->dontCares));
+        releaseProblemDescription(drawn);
+        ASSERT_TRUE(same) << "round " << round << ", " << size << " variables";
+    }
+}
+
+// Structured functions: the number of a point is built from its variables
+// by an order (a permutation of bit positions), so that the same function
+// is also tried with its variables interleaved.
+struct StructuredCase {
+    const char* name;
+    std::int32_t n;
+    bool (*inSet)(std::uint32_t point, std::int32_t n);
+};
+
+std::int32_t onesIn(std::uint32_t point)
+{
+    std::int32_t ones = 0;
+    for (; point != 0u; point &= point - 1u) {
+        ++ones;
+    }
+    return ones;
+}
+
+// An adder of (n - 1) / 2 bits: a in the high bits, b below, and the carry
+// in at bit 0 when n is odd.
+std::uint32_t adderSum(std::uint32_t point, std::int32_t n)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(n / 2);
+    const std::uint32_t carryIn = n % 2 == 1 ? point & 1u : 0u;
+    const std::uint32_t b = (point >> (n % 2 == 1 ? 1u : 0u)) & ((1u << bits) - 1u);
+    const std::uint32_t a = point >> (bits + (n % 2 == 1 ? 1u : 0u));
+    return a + b + carryIn;
+}
+
+const StructuredCase structuredCases[] = {
+    {"all points", 10, [](std::uint32_t, std::int32_t) { return true; }},
+    {"parity", 10, [](std::uint32_t point, std::int32_t) { return onesIn(point) % 2 == 1; }},
+    {"majority", 9, [](std::uint32_t point, std::int32_t n) { return 2 * onesIn(point) > n; }},
+    {"threshold 3 of 8", 8, [](std::uint32_t point, std::int32_t) { return onesIn(point) >= 3; }},
+    {"adder carry", 8,
+     [](std::uint32_t point, std::int32_t n) { return (adderSum(point, n) >> (n / 2)) != 0u; }},
+    {"adder carry with carry-in", 9,
+     [](std::uint32_t point, std::int32_t n) { return (adderSum(point, n) >> (n / 2)) != 0u; }},
+    {"adder top sum bit", 8,
+     [](std::uint32_t point, std::int32_t n) {
+         return ((adderSum(point, n) >> (n / 2 - 1)) & 1u) != 0u;
+     }},
+    {"adder top sum bit with carry-in", 9,
+     [](std::uint32_t point, std::int32_t n) {
+         return ((adderSum(point, n) >> (n / 2 - 1)) & 1u) != 0u;
+     }},
+};
+
+// The variables in their own order, reversed, and with the two halves
+// interleaved.
+std::vector<std::vector<std::int32_t>> variableOrders(std::int32_t n)
+{
+    std::vector<std::int32_t> straight, reversed, interleaved;
+    for (std::int32_t bit = 0; bit < n; ++bit) {
+        straight.push_back(bit);
+        reversed.push_back(n - 1 - bit);
+        interleaved.push_back(bit % 2 == 0 ? bit / 2 : n / 2 + bit / 2);
+    }
+    return {straight, reversed, interleaved};
+}
+
+TEST(GeneratePrimes, MatchesTheLookupPassOnStructuredFunctions)
+{
+    for (const StructuredCase& row : structuredCases) {
+        for (const std::vector<std::int32_t>& order : variableOrders(row.n)) {
+            SCOPED_TRACE(row.name);
+            std::vector<std::int32_t> minterms;
+            std::vector<std::int32_t> dontCares;
+            for (std::uint32_t point = 0; point < (1u << row.n); ++point) {
+                if (!row.inSet(point, row.n)) {
+                    continue;
+                }
+                std::uint32_t number = 0u;
+                for (std::int32_t bit = 0; bit < row.n; ++bit) {
+                    number |= ((point >> bit) & 1u) << order[static_cast<std::size_t>(bit)];
+                }
+                // Every seventh point is a don't-care, and every eleventh is given twice.
+                (number % 7u == 3u ? dontCares : minterms)
+                    .push_back(static_cast<std::int32_t>(number));
+                if (number % 11u == 5u) {
+                    minterms.push_back(static_cast<std::int32_t>(number));
+                }
+            }
+            ASSERT_TRUE(matchesLookup(row.n, minterms, dontCares));
+        }
+    }
+}
+
+// A sub-cube of free variables inside 32 or 33, with noise points around it.
+std::vector<std::int32_t> subCube(std::mt19937& random, std::int32_t freeBits, std::int32_t noise)
+{
+    const std::uint32_t fixed = static_cast<std::uint32_t>(random());
+    std::vector<std::uint32_t> bits(32);
+    for (std::uint32_t bit = 0; bit < 32u; ++bit) {
+        bits[bit] = bit;
+    }
+    std::shuffle(bits.begin(), bits.end(), random);
+    std::vector<std::int32_t> numbers;
+    for (std::uint32_t choice = 0; choice < (1u << freeBits); ++choice) {
+        std::uint32_t number = fixed;
+        for (std::int32_t bit = 0; bit < freeBits; ++bit) {
+            const std::uint32_t place = std::uint32_t{1} << bits[static_cast<std::size_t>(bit)];
+            number = ((choice >> bit) & 1u) != 0u ? number | place : number & ~place;
+        }
+        numbers.push_back(static_cast<std::int32_t>(number));
+    }
+    for (std::int32_t point = 0; point < noise; ++point) {
+        numbers.push_back(static_cast<std::int32_t>(random()));
+    }
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    return numbers;
+}
+
+TEST(GeneratePrimes, MatchesTheLookupPassOnSubCubesInThirtyTwoBits)
+{
+    std::mt19937 random(32u);
+    for (const std::int32_t n : {32, 33, 40}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(matchesLookup(n, subCube(random, 8, 40), {}));
+        ASSERT_TRUE(matchesLookup(n, subCube(random, 5, 0), subCube(random, 6, 10)));
     }
 }
 
