@@ -470,4 +470,22 @@ TEST(GeneratePrimes, MatchesTheLookupPassOnSubCubesInThirtyTwoBits)
     }
 }
 
+// Too large for the tabular passes (3^20 implicants): the engines must agree,
+// and the sub-cube is one prime with 20 dashes.
+TEST(GeneratePrimes, EnginesAgreeOnASubCubeOfTwentyVariablesInThirtyTwo)
+{
+    std::mt19937 random(20u);
+    const std::vector<std::int32_t> numbers = subCube(random, 20, 1000);
+    std::vector<std::vector<std::string>> lists;
+    for (const PrimeEngine engine : {PrimeEngine::chosen, PrimeEngine::recursive}) {
+        ProblemDescription* const description = makeDescription(32, numbers, {});
+        generatePrimesWith(description, engine);
+        lists.push_back(listTexts(32, description->primes));
+        releaseProblemDescription(description);
+    }
+    EXPECT_EQ(lists[0], lists[1]);
+    ASSERT_FALSE(lists[0].empty());
+    EXPECT_EQ(20, std::count(lists[0].front().begin(), lists[0].front().end(), '-'));
+}
+
 } // namespace
