@@ -38,12 +38,13 @@ std::vector<MaskCube> findPrimes(const std::vector<std::uint32_t>& points, std::
 
 // The input terms as the engines and the order see them.
 struct InputIndex {
-    std::int32_t width;                 // min(n, 32), 0 for no variables
-    std::vector<std::uint32_t> points;  // distinct masks of all input terms, ascending
-    std::vector<std::int32_t> runStart; // per point and one more: its first entry in byPoint
-    std::vector<std::int32_t> byPoint;  // input positions (minterms, then don't-cares, from 0),
-                                        // ascending by point and within a point
-    std::vector<std::int32_t> table;    // point number of each mask where dense; else empty
+    std::int32_t width;                  // min(n, 32), 0 for no variables
+    std::vector<std::uint32_t> points;   // distinct masks of all input terms, ascending
+    std::vector<std::int32_t> runStart;  // per point and one more: its first entry in byPoint
+    std::vector<std::int32_t> byPoint;   // input positions (minterms, then don't-cares, from 0),
+                                         // ascending by point and within a point
+    std::vector<std::int32_t> lastInput; // per point: the last input position with its mask
+    std::vector<std::int32_t> table;     // per mask where that pays: lastInput, -1 for no point
 };
 
 // Reads the ones of every minterm and don't-care of description (nodes

@@ -27,18 +27,32 @@
 namespace
 {
 
-// Input positions fit in 31 bits; generation and group in the bits above.
-constexpr std::uint32_t POSITION_BITS = 31;
-constexpr std::uint32_t LARGEST_POSITION = 0x7FFFFFFFu;
-constexpr std::uint32_t KEY_BITS = POSITION_BITS + 11; // (32 - g) * 33 + (32 - group) < 2^11
+// A sort key: generation and group in the high bits, (32 - g) * 33 + (32 -
+// group) < 2^11, and an input position, directed, in the low bits.
+constexpr std::uint32_t RANK_BITS = 11;
+
+struct KeyLayout {
+    std::uint32_t positionBits; // enough for every input position
+    std::uint32_t largest;      // 2^positionBits - 1
+};
+
+KeyLayout keyLayout(std::size_t inputs)
+{
+    KeyLayout layout{1u, 1u};
+    while (layout.largest < inputs) {
+        ++layout.positionBits;
+        layout.largest = layout.largest * 2u + 1u;
+    }
+    return layout;
+}
 
 // Where a dense table of point numbers pays: at most this many entries per point.
-constexpr std::size_t TABLE_ENTRIES_PER_POINT = 16;
+constexpr std::size_t TABLE_ENTRIES_PER_POINT = 8;
 constexpr std::int32_t TABLE_MAX_WIDTH = 24;
 
 struct OrderEntry {
     std::uint64_t key;
-    std::uint32_t prime; // index into the engine's primes
+    MaskCube cube; // carried along, so that the sorted walk reads no other array
 };
 
 std::int32_t bitCount(std::uint32_t bits)
@@ -69,123 +83,149 @@ void buildTable(InputIndex& index)
     }
     index.table.assign(size, -1);
     for (std::size_t point = 0; point < index.points.size(); ++point) {
-        index.table[index.points[point]] = static_cast<std::int32_t>(point);
+        index.table[index.points[point]] = index.lastInput[point];
     }
 }
 
 // The number of the point whose mask is given; the mask is a point.
-std::int32_t pointNumber(const InputIndex& index, std::uint32_t mask)
+std::size_t pointNumber(const InputIndex& index, std::uint32_t mask)
 {
-    if (!index.table.empty()) {
-        return index.table[mask];
-    }
     const auto found = std::lower_bound(index.points.begin(), index.points.end(), mask);
-    return static_cast<std::int32_t>(found - index.points.begin());
+    return static_cast<std::size_t>(found - index.points.begin());
 }
 
 // P0: the input position of the last input term whose mask is given.
 std::uint32_t lastPosition(const InputIndex& index, std::uint32_t mask)
 {
-    const std::size_t point = static_cast<std::size_t>(pointNumber(index, mask));
-    return static_cast<std::uint32_t>(
-        index.byPoint[static_cast<std::size_t>(index.runStart[point + 1]) - 1u]);
+    if (!index.table.empty()) {
+        return static_cast<std::uint32_t>(index.table[mask]);
+    }
+    return static_cast<std::uint32_t>(index.lastInput[pointNumber(index, mask)]);
 }
 
 // The zigzag from the median, 0-based: for g = 2m + 1 it is m, m + 1, m - 1,
 // m + 2, m - 2, ..., 2m, 0; for g = 2m the one for 2m - 1, then 2m - 1.
-std::vector<std::int32_t> zigzagOrder(std::int32_t g)
+struct Zigzag {
+    std::int32_t place[32];
+};
+
+Zigzag zigzagOrder(std::int32_t g)
 {
+    Zigzag zigzag{};
     const std::int32_t middle = (g % 2 == 1 ? g : g - 1) / 2;
-    std::vector<std::int32_t> order{middle};
+    std::int32_t count = 0;
+    zigzag.place[count++] = middle;
     for (std::int32_t step = 1; step <= middle; ++step) {
-        order.push_back(middle + step);
-        order.push_back(middle - step);
+        zigzag.place[count++] = middle + step;
+        zigzag.place[count++] = middle - step;
     }
     if (g % 2 == 0) {
-        order.push_back(g - 1);
+        zigzag.place[count] = g - 1;
     }
-    return order;
+    return zigzag;
 }
 
-std::uint64_t sortKey(std::int32_t g, std::int32_t group, std::uint32_t position)
+std::uint64_t sortKey(const KeyLayout& layout, std::int32_t g, std::int32_t group,
+                      std::uint32_t position)
 {
     const std::uint64_t rank = static_cast<std::uint64_t>((32 - g) * 33 + (32 - group));
     // Odd generations run descending.
-    const std::uint32_t directed = g % 2 == 1 ? LARGEST_POSITION - position : position;
-    return (rank << POSITION_BITS) | directed;
+    const std::uint32_t directed = g % 2 == 1 ? layout.largest - position : position;
+    return (rank << layout.positionBits) | directed;
 }
 
-void addEntries(const InputIndex& index, const std::vector<MaskCube>& primes,
-                std::vector<OrderEntry>& entries)
+void addEntries(const InputIndex& index, const KeyLayout& layout,
+                const std::vector<MaskCube>& primes, std::vector<OrderEntry>& entries)
 {
     for (std::size_t prime = 0; prime < primes.size(); ++prime) {
         const MaskCube cube = primes[prime];
         const std::int32_t g = bitCount(cube.dashes);
         const std::int32_t group = bitCount(cube.ones);
-        const std::uint32_t number = static_cast<std::uint32_t>(prime);
         if (g > 0) {
             entries.push_back(
-                OrderEntry{sortKey(g, group, lastPosition(index, cube.ones)), number});
+                OrderEntry{sortKey(layout, g, group, lastPosition(index, cube.ones)), cube});
             continue;
         }
         // Generation 0: once per input copy, in input order.
-        const std::size_t point = static_cast<std::size_t>(pointNumber(index, cube.ones));
+        const std::size_t point = pointNumber(index, cube.ones);
         for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
              ++entry) {
             const std::uint32_t position =
                 static_cast<std::uint32_t>(index.byPoint[static_cast<std::size_t>(entry)]);
-            entries.push_back(OrderEntry{sortKey(0, group, position), number});
+            entries.push_back(OrderEntry{sortKey(layout, 0, group, position), cube});
         }
     }
 }
 
-// (u[pi(1)], ..., u[pi(g)]) of a cube of generation g >= 1.
-std::vector<std::uint32_t> neighbourKey(const InputIndex& index, MaskCube cube,
-                                        const std::vector<std::int32_t>& zigzag)
+// Reused from one run of shared 0-corners to the next.
+struct TieScratch {
+    std::vector<std::uint32_t> keys;  // g per entry
+    std::vector<std::uint32_t> order; // entries of the run, sorted
+    std::vector<OrderEntry> entries;  // the run, copied
+};
+
+// Writes (u[pi(1)], ..., u[pi(g)]) of a cube of generation g >= 1 to key.
+void neighbourKey(const InputIndex& index, MaskCube cube, const Zigzag& zigzag, std::uint32_t* key)
 {
-    std::vector<std::uint32_t> neighbours;
+    std::uint32_t neighbours[32];
+    std::int32_t count = 0;
     for (std::uint32_t dashes = cube.dashes; dashes != 0u; dashes &= dashes - 1u) {
         const std::uint32_t lowest = dashes & (0u - dashes);
-        neighbours.push_back(lastPosition(index, cube.ones | lowest));
+        neighbours[count++] = lastPosition(index, cube.ones | lowest);
     }
-    std::sort(neighbours.begin(), neighbours.end());
-    std::vector<std::uint32_t> key;
-    for (const std::int32_t place : zigzag) {
-        key.push_back(neighbours[static_cast<std::size_t>(place)]);
+    std::sort(neighbours, neighbours + count);
+    for (std::int32_t place = 0; place < count; ++place) {
+        key[place] = neighbours[zigzag.place[place]];
     }
-    return key;
 }
 
 // Entries first to last that share a 0-corner: in the order of their
 // neighbour keys, descending in odd generations.
-void orderSharedCorner(const InputIndex& index, const std::vector<MaskCube>& primes,
-                       OrderEntry* first, OrderEntry* last)
+void orderSharedCorner(const InputIndex& index, OrderEntry* first, OrderEntry* last,
+                       TieScratch& scratch)
 {
-    const std::int32_t g = bitCount(primes[first->prime].dashes);
-    const std::vector<std::int32_t> zigzag = zigzagOrder(g);
-    std::vector<std::pair<std::vector<std::uint32_t>, OrderEntry>> keyed;
-    for (OrderEntry* entry = first; entry != last; ++entry) {
-        keyed.emplace_back(neighbourKey(index, primes[entry->prime], zigzag), *entry);
+    const std::int32_t g = bitCount(first->cube.dashes);
+    const std::size_t width = static_cast<std::size_t>(g);
+    const Zigzag zigzag = zigzagOrder(g);
+    const std::size_t count = static_cast<std::size_t>(last - first);
+    scratch.keys.resize(count * width);
+    scratch.order.resize(count);
+    scratch.entries.assign(first, last);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        neighbourKey(index, first[entry].cube, zigzag, &scratch.keys[entry * width]);
+        scratch.order[entry] = static_cast<std::uint32_t>(entry);
     }
-    std::sort(keyed.begin(), keyed.end(), [g](const auto& a, const auto& b) {
-        return g % 2 == 1 ? b.first < a.first : a.first < b.first;
+    const std::uint32_t* const keys = scratch.keys.data();
+    if (count == 2u) {
+        const bool ascending =
+            std::lexicographical_compare(keys, keys + width, keys + width, keys + 2 * width);
+        if (ascending == (g % 2 == 1)) {
+            std::swap(first[0], first[1]);
+        }
+        return;
+    }
+    std::sort(scratch.order.begin(), scratch.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t* const keyA = keys + a * width;
+        const std::uint32_t* const keyB = keys + b * width;
+        return g % 2 == 1 ? std::lexicographical_compare(keyB, keyB + width, keyA, keyA + width)
+                          : std::lexicographical_compare(keyA, keyA + width, keyB, keyB + width);
     });
-    for (const auto& pair : keyed) {
-        *first++ = pair.second;
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        first[entry] = scratch.entries[scratch.order[entry]];
     }
 }
 
-void orderTies(const InputIndex& index, const std::vector<MaskCube>& primes,
-               std::vector<OrderEntry>& entries)
+void orderTies(const InputIndex& index, std::vector<OrderEntry>& entries)
 {
+    TieScratch scratch;
     std::size_t start = 0;
     while (start < entries.size()) {
         std::size_t end = start + 1;
         while (end < entries.size() && entries[end].key == entries[start].key) {
             ++end;
         }
-        if (end - start > 1u && primes[entries[start].prime].dashes != 0u) {
-            orderSharedCorner(index, primes, entries.data() + start, entries.data() + end);
+        if (end - start > 1u && entries[start].cube.dashes != 0u) {
+            orderSharedCorner(index, entries.data() + start, entries.data() + end, scratch);
         }
         start = end;
     }
@@ -215,6 +255,11 @@ InputIndex makeInputIndex(const ProblemDescription* description)
         index.byPoint.push_back(static_cast<std::int32_t>(key & 0xFFFFFFFFu));
     }
     index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
+    index.lastInput.reserve(index.points.size());
+    for (std::size_t point = 0; point < index.points.size(); ++point) {
+        index.lastInput.push_back(
+            index.byPoint[static_cast<std::size_t>(index.runStart[point + 1]) - 1u]);
+    }
     buildTable(index);
     return index;
 }
@@ -222,16 +267,18 @@ InputIndex makeInputIndex(const ProblemDescription* description)
 void pushPrimesInReportOrder(ProblemDescription* description, const InputIndex& index,
                              const std::vector<MaskCube>& primes)
 {
+    const KeyLayout layout = keyLayout(index.byPoint.size());
     std::vector<OrderEntry> entries;
     entries.reserve(primes.size());
-    addEntries(index, primes, entries);
+    addEntries(index, layout, primes, entries);
     radixSort(
-        entries, [](const OrderEntry& entry) { return entry.key; }, KEY_BITS);
-    orderTies(index, primes, entries);
+        entries, [](const OrderEntry& entry) { return entry.key; },
+        layout.positionBits + RANK_BITS);
+    orderTies(index, entries);
     // Pushed at the head, so the last entry goes first.
     for (std::size_t entry = entries.size(); entry-- > 0;) {
         Cube* const cube = makeCube(description->wordCount);
-        const MaskCube prime = primes[entries[entry].prime];
+        const MaskCube prime = entries[entry].cube;
         cubeFromMasks(description->inputCount, description->wordCount,
                       CubeMasks{prime.ones, prime.dashes}, cube);
         TermNode* const node = makeTermNode(cube);

@@ -1,9 +1,9 @@
 #pragma once
 
 // Internal to primes/: a stable least-significant-digit radix sort of
-// records by an unsigned key of up to 64 bits, 11 bits a pass. A pass whose
-// digit is the same for every record is skipped, so keys with few distinct
-// high bits cost only the passes they need.
+// records by an unsigned key of up to 64 bits, 11 bits a pass. The counts of
+// every digit come from one read of the records, and a digit that is the
+// same for every record costs no pass.
 
 #include <algorithm>
 #include <cstddef>
@@ -11,29 +11,34 @@
 #include <vector>
 
 constexpr std::uint32_t RADIX_BITS = 11;
+constexpr std::uint32_t RADIX_BUCKETS = std::uint32_t{1} << RADIX_BITS;
 
 template <typename Record, typename KeyOf>
 void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits)
 {
-    constexpr std::uint32_t buckets = std::uint32_t{1} << RADIX_BITS;
-    std::vector<Record> other(records.size());
-    std::vector<std::size_t> starts(buckets);
-    for (std::uint32_t shift = 0; shift < keyBits; shift += RADIX_BITS) {
-        std::fill(starts.begin(), starts.end(), std::size_t{0});
-        for (const Record& record : records) {
-            ++starts[(keyOf(record) >> shift) & (buckets - 1u)];
+    const std::uint32_t passes = (keyBits + RADIX_BITS - 1u) / RADIX_BITS;
+    std::vector<std::size_t> starts(static_cast<std::size_t>(passes) * RADIX_BUCKETS, 0u);
+    for (const Record& record : records) {
+        const std::uint64_t key = keyOf(record);
+        for (std::uint32_t pass = 0; pass < passes; ++pass) {
+            ++starts[pass * RADIX_BUCKETS + ((key >> (pass * RADIX_BITS)) & (RADIX_BUCKETS - 1u))];
         }
-        if (std::find(starts.begin(), starts.end(), records.size()) != starts.end()) {
+    }
+    std::vector<Record> other(records.size());
+    for (std::uint32_t pass = 0; pass < passes; ++pass) {
+        std::size_t* const start = &starts[pass * RADIX_BUCKETS];
+        if (std::find(start, start + RADIX_BUCKETS, records.size()) != start + RADIX_BUCKETS) {
             continue; // one digit for all: nothing moves
         }
         std::size_t total = 0;
-        for (std::size_t& start : starts) {
-            const std::size_t count = start;
-            start = total;
+        for (std::uint32_t bucket = 0; bucket < RADIX_BUCKETS; ++bucket) {
+            const std::size_t count = start[bucket];
+            start[bucket] = total;
             total += count;
         }
+        const std::uint32_t shift = pass * RADIX_BITS;
         for (const Record& record : records) {
-            other[starts[(keyOf(record) >> shift) & (buckets - 1u)]++] = record;
+            other[start[(keyOf(record) >> shift) & (RADIX_BUCKETS - 1u)]++] = record;
         }
         records.swap(other);
     }
