@@ -84,23 +84,25 @@ void appendTerm(ReaderState& state, const TermListEnd& list, std::int32_t number
 }
 
 // Appends a term for every space-separated token of the next line that
-// begins with a digit. The line is a number line whatever it holds.
+// begins with a digit. The line is a number line whatever it holds; it ends
+// at its line feed or at its first NUL.
 void readNumberLine(ReaderState& state, const TermListEnd& list)
 {
-    char* const line = state.lineBuffer;
     if (!readLine(state.input, state.lineBuffer)) {
         return;
     }
-    const std::size_t length = std::strlen(line);
-    std::size_t q = 0;
-    while (q < length && line[q] != '\n') {
-        while (line[q] == ' ') {
+    const char* q = state.lineBuffer;
+    for (;;) {
+        while (*q == ' ') {
             ++q;
         }
-        if (isDigit(line[q])) {
-            appendTerm(state, list, convertDecimal(line + q));
+        if (*q == '\n' || *q == '\0') {
+            return;
         }
-        while (q < length && line[q] != ' ' && line[q] != '\n') {
+        if (isDigit(*q)) {
+            appendTerm(state, list, convertDecimal(q));
+        }
+        while (*q != ' ' && *q != '\n' && *q != '\0') {
             ++q;
         }
     }

@@ -1,8 +1,9 @@
 // Cubes as bit masks over their rightmost 32 positions, for the prime
 // engines. Up to 32 variables the masks are read and written a word at a
-// time: the fields of a word are gathered into (or spread from) 16
-// consecutive bits, which a bit reversal turns from position order into
-// minterm bit order (position p carries bit n - 1 - p).
+// time: reading gathers the fields of a word into 16 consecutive bits, which
+// a bit reversal turns from position order into minterm bit order (position
+// p carries bit n - 1 - p); writing spreads the mask bits into fields in
+// the opposite order, a byte at a time from a table.
 
 #include "terms.h"
 
@@ -21,14 +22,37 @@ std::uint32_t gatherFieldLows(std::uint32_t word)
     return (word | (word >> 8)) & 0x0000FFFFu;
 }
 
-// The inverse of gatherFieldLows: bit k of the low 16 bits goes to bit 2k.
-std::uint32_t spreadToFieldLows(std::uint32_t bits)
+// For each byte: its bits as 8 fields, low bit only, in the opposite order
+// (bit k of the byte in field 7 - k).
+struct FieldTable {
+    std::uint16_t fields[256];
+};
+
+constexpr FieldTable makeFieldTable()
 {
-    bits &= 0x0000FFFFu;
-    bits = (bits | (bits << 8)) & 0x00FF00FFu;
-    bits = (bits | (bits << 4)) & 0x0F0F0F0Fu;
-    bits = (bits | (bits << 2)) & 0x33333333u;
-    return (bits | (bits << 1)) & FIELD_LOW_BITS;
+    FieldTable table{};
+    for (std::uint32_t byte = 0; byte < 256u; ++byte) {
+        std::uint32_t fields = 0u;
+        for (std::uint32_t bit = 0; bit < 8u; ++bit) {
+            fields |= ((byte >> bit) & 1u) << (2u * (7u - bit));
+        }
+        table.fields[byte] = static_cast<std::uint16_t>(fields);
+    }
+    return table;
+}
+
+constexpr FieldTable REVERSED_FIELDS = makeFieldTable();
+
+// Bit b of bits goes to the low bit of field 31 - b: one field per bit, the
+// fields in the opposite order of the bits.
+std::uint64_t reversedFields(std::uint32_t bits)
+{
+    std::uint64_t fields = 0u;
+    for (std::uint32_t byte = 0; byte < 4u; ++byte) {
+        const std::uint64_t part = REVERSED_FIELDS.fields[(bits >> (8u * byte)) & 0xFFu];
+        fields |= part << (16u * (3u - byte));
+    }
+    return fields;
 }
 
 std::uint32_t reverseBits(std::uint32_t bits)
@@ -110,13 +134,15 @@ void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube
         wideCubeFromMasks(n, masks, cube);
         return;
     }
-    // Low bit "may be 1": CODE_ONE or CODE_DASH; high bit "may be 0": every
-    // position below n that is not CODE_ONE.
+    // Bit b's field, 31 - b, holds its code -- low bit "may be 1" (CODE_ONE
+    // or CODE_DASH), high bit "may be 0" (anything but CODE_ONE) -- and the
+    // shift moves it to position n - 1 - b.
     const std::uint32_t valid = n == MASK_WIDTH ? 0xFFFFFFFFu : (std::uint32_t{1} << n) - 1u;
-    const std::uint32_t mayBeOne = flipOrder(n, masks.ones | masks.dashes);
-    const std::uint32_t mayBeZero = flipOrder(n, ~masks.ones & valid);
-    cube[0] = spreadToFieldLows(mayBeOne) | (spreadToFieldLows(mayBeZero) << 1);
+    const std::uint64_t byPosition = (reversedFields((masks.ones | masks.dashes) & valid) |
+                                      (reversedFields(~masks.ones & valid) << 1)) >>
+                                     (2u * static_cast<std::uint32_t>(MASK_WIDTH - n));
+    cube[0] = static_cast<std::uint32_t>(byPosition);
     if (n > 16) {
-        cube[1] = spreadToFieldLows(mayBeOne >> 16) | (spreadToFieldLows(mayBeZero >> 16) << 1);
+        cube[1] = static_cast<std::uint32_t>(byPosition >> 32);
     }
 }
