@@ -35,6 +35,11 @@ int main(int argumentCount, char* argumentVector[])
     // process, so the run still ends normally.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef SIGXFSZ
+    // Output past a file-size limit likewise makes writes fail; the run
+    // goes on to its normal end.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (argumentCount != 2) {
         std::printf("Usage: pimgen input_file\n");
         return 0;

@@ -3,59 +3,63 @@
 namespace
 {
 
+constexpr int NO_BYTE = -1;
+
 #ifndef _WIN32
 constexpr int CONTROL_Z = 26;
 #endif
 
-// Makes at least one byte available; false when the stream has none left.
-bool fillBuffer(TextInput& input)
+// The next byte of the stream, or NO_BYTE once it has none left. Records
+// why it has none, but does not set the end-of-file indicator: a look
+// ahead may run into the end without asking for a character.
+int nextByte(TextInput& input)
 {
-    if (input.start < input.end) {
-        return true;
+    if (input.pending != NO_BYTE) {
+        const int byte = input.pending;
+        input.pending = NO_BYTE;
+        return byte;
     }
-    if (input.exhausted) {
-        return false;
+    if (input.drained) {
+        return NO_BYTE;
     }
-    input.start = 0;
-    input.end = std::fread(input.buffer, 1, sizeof input.buffer, input.stream);
-    if (input.end == 0) {
-        input.exhausted = true;
-        input.endMet = std::feof(input.stream) != 0;
-        return false;
+    const int byte = std::getc(input.stream);
+    if (byte == EOF) {
+        input.drained = true;
+        input.streamEnded = std::feof(input.stream) != 0;
+        return NO_BYTE;
     }
-    return true;
+    return byte;
 }
 
-bool nextByte(TextInput& input, int& byte)
-{
-    if (!fillBuffer(input)) {
-        return false;
-    }
-    byte = static_cast<unsigned char>(input.buffer[input.start++]);
-    return true;
-}
-
-// One character as text mode delivers it.
+// One character as text mode delivers it. Asking for a character when the
+// input has ended sets the end-of-file indicator; a read error does not.
 bool nextCharacter(TextInput& input, int& character)
 {
-    if (!nextByte(input, character)) {
-        return false;
-    }
+    character = nextByte(input);
 #ifndef _WIN32
     if (character == CONTROL_Z) {
         // Control-Z ends the input exactly as the end of the file does.
-        input.exhausted = true;
-        input.endMet = true;
-        input.start = input.end;
-        return false;
+        input.drained = true;
+        input.streamEnded = true;
+        character = NO_BYTE;
     }
-    if (character == '\r' && fillBuffer(input) && input.buffer[input.start] == '\n') {
+    if (character == '\r') {
         // A carriage return and line feed pair is one line feed; a lone
-        // carriage return stays an ordinary character.
-        ++input.start;
-        character = '\n';
+        // carriage return stays an ordinary character. The look ahead
+        // decides only that, so meeting the end there leaves the
+        // indicator to the next request for a character.
+        const int following = nextByte(input);
+        if (following == '\n') {
+            character = '\n';
+        } else {
+            input.pending = following;
+        }
     }
 #endif
+    if (character == NO_BYTE) {
+        input.endMet = input.endMet || input.streamEnded;
+        return false;
+    }
     return true;
 }
 
@@ -64,9 +68,9 @@ bool nextCharacter(TextInput& input, int& character)
 void startTextInput(TextInput& input, std::FILE* stream)
 {
     input.stream = stream;
-    input.start = 0;
-    input.end = 0;
-    input.exhausted = false;
+    input.pending = NO_BYTE;
+    input.drained = false;
+    input.streamEnded = false;
     input.endMet = false;
 }
 

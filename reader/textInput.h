@@ -7,6 +7,11 @@
 // and line feed pair into one line feed and ends the input at control-Z.
 // Elsewhere this layer does the same, so a file gives the same lines on
 // every platform.
+//
+// Bytes are taken one at a time from the stream's own buffer, so whatever a
+// read of a pipe or a terminal returns is delivered at once: a line is
+// handed over as soon as its line feed has arrived, never held back until
+// more input comes.
 
 #include <cstddef>
 #include <cstdio>
@@ -15,11 +20,10 @@ constexpr std::size_t LINE_CAPACITY = 256;
 
 struct TextInput {
     std::FILE* stream; // read only; never repositioned or closed here
-    std::size_t start; // next unread byte of buffer
-    std::size_t end;   // one past the last byte of buffer
-    bool exhausted;    // nothing more can be read: end of input or read error
-    bool endMet;       // a read ran into the end of the input (the end-of-file indicator)
-    char buffer[16384];
+    int pending;       // byte read ahead behind a carriage return, or -1 for none
+    bool drained;      // the stream gives no more bytes: end of input, control-Z or read error
+    bool streamEnded;  // drained by the end of the input or control-Z, not by a read error
+    bool endMet;       // a character was asked for after the end (the end-of-file indicator)
 };
 
 // Prepares input to read stream from where it stands.

@@ -108,6 +108,29 @@ const ReadCase readCases[] = {
      valuesFrom(100, 163),
      {}},
     {"long m line", ".i 8\n.m" + std::string(260, ' ') + "\n5\n", false, FORMAT_ERROR, 0, {}, {}},
+    // The end is met only when a character is asked for after it: a look
+    // ahead past a carriage return does not count.
+    {"carriage return as the 255th and last character",
+     ".i 1\n.m\n1\n.p" + std::string(252, ' ') + "\r",
+     false,
+     "",
+     0,
+     {},
+     {}},
+    {"carriage return as the 254th and last character",
+     ".i 1\n.m\n1\n.p" + std::string(251, ' ') + "\r",
+     true,
+     "",
+     1,
+     {1},
+     {}},
+    {"control-Z behind 255 characters",
+     ".i 1\n.m\n1\n.p" + std::string(253, ' ') + "\x1a",
+     false,
+     "",
+     0,
+     {},
+     {}},
 };
 
 TEST(ReadDescription, GivesTheTermsOrTheMessageOfEachInput)
