@@ -1,5 +1,7 @@
 #include "textInput.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -21,6 +23,9 @@ int nextByte(TextInput& input)
     }
     if (input.drained) {
         return NO_BYTE;
+    }
+    if (input.queueStart < input.queueEnd) {
+        return static_cast<unsigned char>(input.queue[input.queueStart++]);
     }
     const int byte = std::getc(input.stream);
     if (byte == EOF) {
@@ -63,6 +68,67 @@ bool nextCharacter(TextInput& input, int& character)
     return true;
 }
 
+// The number of bytes that fgets stored before its NUL. Past an early NUL
+// (a NUL byte of the input) the bytes fgets did not touch still hold FILL,
+// so its own NUL is the last one.
+constexpr char FILL = '\x01';
+
+std::size_t storedLength(const char* bytes)
+{
+    const std::size_t length = std::strlen(bytes);
+    if (length == LINE_CAPACITY - 1 || (length > 0 && bytes[length - 1] == '\n')) {
+        return length; // full, or ended by a line feed: no NUL before
+    }
+    std::size_t last = LINE_CAPACITY - 1;
+    while (bytes[last] != '\0') {
+        --last;
+    }
+    return last;
+}
+
+bool needsTextMode(const char* bytes, std::size_t length)
+{
+#ifdef _WIN32
+    (void)bytes;
+    (void)length;
+    return false;
+#else
+    return std::memchr(bytes, '\r', length) != nullptr ||
+           std::memchr(bytes, CONTROL_Z, length) != nullptr;
+#endif
+}
+
+enum class QuickLine { done, nothing, slow };
+
+// One line by fgets: done, with the line in line; nothing, at the end of the
+// input or on a read error; or slow, with the bytes queued for the byte at a
+// time read, when the line holds a carriage return or control-Z.
+QuickLine readQuickLine(TextInput& input, char (&line)[LINE_CAPACITY])
+{
+    std::memset(input.queue, FILL, sizeof input.queue);
+    if (std::fgets(input.queue, static_cast<int>(LINE_CAPACITY), input.stream) == nullptr) {
+        input.drained = true;
+        input.streamEnded = std::feof(input.stream) != 0;
+        input.endMet = input.endMet || input.streamEnded;
+        return QuickLine::nothing;
+    }
+    const std::size_t length = storedLength(input.queue);
+    if (needsTextMode(input.queue, length)) {
+        input.queueStart = 0;
+        input.queueEnd = length;
+        return QuickLine::slow;
+    }
+    std::memcpy(line, input.queue, length + 1);
+    if (length < LINE_CAPACITY - 1 && input.queue[length - 1] != '\n') {
+        // fgets stopped short of a line feed: it asked for a character after
+        // the end, or met a read error.
+        input.drained = true;
+        input.streamEnded = std::feof(input.stream) != 0;
+        input.endMet = input.endMet || input.streamEnded;
+    }
+    return QuickLine::done;
+}
+
 } // namespace
 
 void startTextInput(TextInput& input, std::FILE* stream)
@@ -72,10 +138,18 @@ void startTextInput(TextInput& input, std::FILE* stream)
     input.drained = false;
     input.streamEnded = false;
     input.endMet = false;
+    input.queueStart = 0;
+    input.queueEnd = 0;
 }
 
 bool readLine(TextInput& input, char (&line)[LINE_CAPACITY])
 {
+    if (input.pending == NO_BYTE && input.queueStart == input.queueEnd && !input.drained) {
+        const QuickLine quick = readQuickLine(input, line);
+        if (quick != QuickLine::slow) {
+            return quick == QuickLine::done;
+        }
+    }
     std::size_t length = 0;
     while (length < LINE_CAPACITY - 1) {
         int character = 0;

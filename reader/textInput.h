@@ -8,10 +8,12 @@
 // Elsewhere this layer does the same, so a file gives the same lines on
 // every platform.
 //
-// Bytes are taken one at a time from the stream's own buffer, so whatever a
-// read of a pipe or a terminal returns is delivered at once: a line is
-// handed over as soon as its line feed has arrived, never held back until
-// more input comes.
+// Lines come from the stream's own buffer, a line with fgets or a byte at a
+// time with getc, so whatever a read of a pipe or a terminal returns is
+// delivered at once: a line is handed over as soon as its line feed has
+// arrived, never held back until more input comes. A line that fgets brings
+// without a carriage return or control-Z is already what text mode gives;
+// any other is rebuilt a byte at a time from the bytes fgets brought.
 
 #include <cstddef>
 #include <cstdio>
@@ -19,11 +21,14 @@
 constexpr std::size_t LINE_CAPACITY = 256;
 
 struct TextInput {
-    std::FILE* stream; // read only; never repositioned or closed here
-    int pending;       // byte read ahead behind a carriage return, or -1 for none
-    bool drained;      // the stream gives no more bytes: end of input, control-Z or read error
-    bool streamEnded;  // drained by the end of the input or control-Z, not by a read error
-    bool endMet;       // a character was asked for after the end (the end-of-file indicator)
+    std::FILE* stream;      // read only; never repositioned or closed here
+    int pending;            // byte read ahead behind a carriage return, or -1 for none
+    bool drained;           // the stream gives no more bytes: end of input, control-Z or read error
+    bool streamEnded;       // drained by the end of the input or control-Z, not by a read error
+    bool endMet;            // a character was asked for after the end (the end-of-file indicator)
+    std::size_t queueStart; // next byte of queue still to be read
+    std::size_t queueEnd;   // one past the last byte of queue
+    char queue[LINE_CAPACITY]; // bytes fgets brought that are read a byte at a time
 };
 
 // Prepares input to read stream from where it stands.
