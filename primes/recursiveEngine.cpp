@@ -26,9 +26,11 @@ using KeyList = std::vector<Key>;
 // Sub-functions of this many variables or fewer are solved in one 64-bit word.
 constexpr std::int32_t WORD_WIDTH = 6;
 
-// Sub-functions of fewer variables are not remembered: solving them again
-// costs little more than hashing them.
+// Sub-functions of fewer variables or points are not remembered: solving
+// them again costs little more than hashing and storing them, and on sparse
+// functions, where nothing recurs, storing them would be most of the work.
 constexpr std::int32_t MEMO_MIN_WIDTH = 8;
+constexpr std::size_t MEMO_MIN_POINTS = 64;
 
 // The memo stops taking entries when it holds this many points and primes
 // (about 64 MB), so memory stays bounded on functions whose sub-functions
@@ -56,6 +58,18 @@ std::uint32_t lowMask(std::int32_t v)
 {
     return v >= 32 ? ~std::uint32_t{0}
                    : (std::uint32_t{1} << static_cast<std::uint32_t>(v)) - std::uint32_t{1};
+}
+
+// Number of bits up to the highest set one: 0 for 0, 32 for bit 31.
+std::int32_t bitLength(std::uint32_t word)
+{
+    std::int32_t length = 0;
+    for (std::int32_t step = 16; step > 0; step /= 2) {
+        const std::uint32_t high = word >> static_cast<std::uint32_t>(step);
+        length += high != 0u ? step : 0;
+        word = high != 0u ? high : word;
+    }
+    return length + static_cast<std::int32_t>(word);
 }
 
 Key dashKey(std::uint32_t bit)
@@ -313,6 +327,10 @@ KeyList expandParts(Recursion& recursion, PointSpan f0, PointSpan f1,
                     const std::vector<std::uint32_t>& both, std::int32_t v)
 {
     const std::uint32_t x = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
+    if (both.empty()) {
+        return unionOfParts(solve(recursion, f0, v - 1), addToKeys(solve(recursion, f1, v - 1), x),
+                            KeyList{}, x);
+    }
     const KeyList common = solve(recursion, PointSpan{both.data(), both.size()}, v - 1);
     const KeyList low =
         both.size() == f0.size ? KeyList{} : keysWithout(solve(recursion, f0, v - 1), common, 0u);
@@ -344,10 +362,22 @@ KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
     return expandParts(recursion, f0, f1, both, v);
 }
 
+// Variables that hold one value over the whole run are fixed in every prime:
+// the run is solved over the variables below them.
+KeyList solveBelowFixed(Recursion& recursion, PointSpan f, std::int32_t v, std::int32_t below)
+{
+    const std::uint32_t fixed = f.data[0] & lowMask(v) & ~lowMask(below);
+    return addToKeys(solve(recursion, f, below), fixed);
+}
+
 KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
 {
     if (f.size <= 1u) {
         return f.size == 0u ? KeyList{} : KeyList{f.data[0] & lowMask(v)};
+    }
+    const std::int32_t varying = bitLength((f.data[0] ^ f.data[f.size - 1u]) & lowMask(v));
+    if (varying < v) {
+        return solveBelowFixed(recursion, f, v, varying);
     }
     if (std::uint64_t{f.size} == (std::uint64_t{1} << static_cast<std::uint32_t>(v))) {
         return KeyList{dashKey(lowMask(v))};
@@ -355,7 +385,7 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
     if (v <= WORD_WIDTH) {
         return wordPrimes(f, v);
     }
-    if (v < MEMO_MIN_WIDTH) {
+    if (v < MEMO_MIN_WIDTH || f.size < MEMO_MIN_POINTS) {
         return expand(recursion, f, v);
     }
     const std::uint64_t hash = hashValues(f, v);
