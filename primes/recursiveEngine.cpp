@@ -210,15 +210,30 @@ std::vector<std::uint32_t> commonValues(PointSpan a, PointSpan b, std::uint32_t 
     return common;
 }
 
+std::uint64_t mixValue(std::uint64_t hash, std::uint32_t value)
+{
+    hash = (hash ^ value) * 0xFF51AFD7ED558CCDu;
+    return hash ^ (hash >> 32u);
+}
+
+// Four independent lanes, so that the multiplications overlap.
 std::uint64_t hashValues(PointSpan f, std::int32_t v)
 {
     const std::uint32_t mask = lowMask(v);
-    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ (std::uint64_t{f.size} << 6u) ^ std::uint64_t(v);
-    for (std::size_t i = 0; i < f.size; ++i) {
-        hash = (hash ^ (f.data[i] & mask)) * 0xFF51AFD7ED558CCDu;
-        hash ^= hash >> 32u;
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15u ^ std::uint64_t{f.size}, 1u, 2u,
+                              static_cast<std::uint64_t>(v)};
+    std::size_t i = 0;
+    for (; i + 4u <= f.size; i += 4u) {
+        for (std::size_t lane = 0; lane < 4u; ++lane) {
+            lanes[lane] = mixValue(lanes[lane], f.data[i + lane] & mask);
+        }
     }
-    return hash;
+    for (; i < f.size; ++i) {
+        lanes[0] = mixValue(lanes[0], f.data[i] & mask);
+    }
+    return mixValue(mixValue(mixValue(lanes[0], static_cast<std::uint32_t>(lanes[1])) ^ lanes[2],
+                             static_cast<std::uint32_t>(lanes[3] ^ (lanes[1] >> 32u))),
+                    static_cast<std::uint32_t>((lanes[2] >> 32u) ^ (lanes[3] >> 32u)));
 }
 
 // ---- the memo ----------------------------------------------------------------
@@ -295,13 +310,80 @@ KeyList unionOfParts(const KeyList& low, const KeyList& high, const KeyList& com
 
 KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v);
 
-bool preferDense(std::size_t lowSize, std::size_t highSize, std::size_t commonSize, std::int32_t v)
+// The points of f with bit x clear, a run at its start.
+PointSpan lowHalf(PointSpan f, std::uint32_t x)
 {
-    (void)lowSize;
-    (void)highSize;
-    (void)commonSize;
-    (void)v;
-    return false;
+    const std::uint32_t* const split = std::partition_point(
+        f.data, f.data + f.size, [x](std::uint32_t point) { return (point & x) == 0u; });
+    return PointSpan{f.data, static_cast<std::size_t>(split - f.data)};
+}
+
+// Points that lie in full aligned words of 64.
+std::size_t pointsInFullWords(PointSpan f, std::int32_t v)
+{
+    const std::uint32_t mask = lowMask(v);
+    std::size_t full = 0;
+    std::size_t i = 0;
+    while (i + 63u < f.size) {
+        const std::uint32_t value = f.data[i] & mask;
+        const bool whole = (value & 63u) == 0u && (f.data[i + 63u] & mask) == value + 63u;
+        full += whole ? 64u : 0u;
+        i += whole ? 64u : 1u;
+    }
+    return full;
+}
+
+// The end of the run of points from start that share their bits from low up.
+std::size_t blockEnd(PointSpan f, std::size_t start, std::uint32_t mask, std::uint32_t low)
+{
+    const std::uint32_t block = (f.data[start] & mask) >> low;
+    std::size_t end = start + 1u;
+    while (end < f.size && ((f.data[end] & mask) >> low) == block) {
+        ++end;
+    }
+    return end;
+}
+
+// True when at most half of the blocks of the low v / 2 variables (one block
+// per value of the variables above them) differ from each other.
+bool blocksRecur(PointSpan f, std::int32_t v)
+{
+    const std::int32_t low = v / 2;
+    const std::size_t blocks = std::size_t{1} << static_cast<std::uint32_t>(v - low);
+    std::vector<std::uint64_t> hashes;
+    for (std::size_t start = 0; start < f.size;) {
+        const std::size_t end = blockEnd(f, start, lowMask(v), static_cast<std::uint32_t>(low));
+        hashes.push_back(hashValues(PointSpan{f.data + start, end - start}, low));
+        start = end;
+    }
+    const std::size_t empty = hashes.size() < blocks ? 1u : 0u;
+    std::sort(hashes.begin(), hashes.end());
+    const auto distinct = std::unique(hashes.begin(), hashes.end()) - hashes.begin();
+    return 2u * (static_cast<std::size_t>(distinct) + empty) <= blocks;
+}
+
+// The engine choice, for a sub-function f of v variables whose halves hold
+// lowSize and highSize points, commonSize of them in both.
+//
+// The dense walk costs a bitmap pass per dash set that holds an implicant; the
+// recursion costs a merge per distinct sub-function. So the walk takes f when
+// it has a point per word of its bitmap; when its halves are not nested (they
+// are in monotone functions, which recur); when under half its points lie in
+// full words of 64 (big cubes fill many dash sets); and when its halves are
+// disjoint (the recursion only splits) or its low blocks do not recur.
+bool preferDense(PointSpan f, std::size_t lowSize, std::size_t highSize, std::size_t commonSize,
+                 std::int32_t v)
+{
+    if (v > DENSE_MAX_WIDTH || v <= WORD_WIDTH) {
+        return false;
+    }
+    if (std::uint64_t{f.size} * 64u < (std::uint64_t{1} << static_cast<std::uint32_t>(v))) {
+        return false;
+    }
+    if (commonSize >= std::min(lowSize, highSize) || 2u * pointsInFullWords(f, v) >= f.size) {
+        return false;
+    }
+    return commonSize == 0u || !blocksRecur(f, v);
 }
 
 KeyList denseKeys(PointSpan f, std::int32_t v)
@@ -342,10 +424,8 @@ KeyList expandParts(Recursion& recursion, PointSpan f0, PointSpan f1,
 KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
 {
     const std::uint32_t x = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
-    const std::uint32_t* const split = std::partition_point(
-        f.data, f.data + f.size, [x](std::uint32_t point) { return (point & x) == 0u; });
-    const PointSpan f0{f.data, static_cast<std::size_t>(split - f.data)};
-    const PointSpan f1{split, f.size - f0.size};
+    const PointSpan f0 = lowHalf(f, x);
+    const PointSpan f1{f.data + f0.size, f.size - f0.size};
     if (f1.size == 0u) {
         return solve(recursion, f0, v - 1);
     }
@@ -356,7 +436,7 @@ KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
         return addToKeys(solve(recursion, f0, v - 1), dashKey(x));
     }
     const std::vector<std::uint32_t> both = commonValues(f0, f1, x - 1u);
-    if (recursion.denseLeaves && preferDense(f0.size, f1.size, both.size(), v)) {
+    if (recursion.denseLeaves && preferDense(f, f0.size, f1.size, both.size(), v)) {
         return denseKeys(f, v);
     }
     return expandParts(recursion, f0, f1, both, v);
@@ -398,6 +478,41 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
     return primes;
 }
 
+// The rule of expand applied to the whole function (points sorted, all equal
+// above bit v), whose primes need no order.
+bool wholeSuitsDense(PointSpan f, std::int32_t v)
+{
+    if (v > DENSE_MAX_WIDTH || v <= WORD_WIDTH) {
+        return false;
+    }
+    const std::uint32_t x = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
+    const PointSpan f0 = lowHalf(f, x);
+    const PointSpan f1{f.data + f0.size, f.size - f0.size};
+    if (sameValues(f0, f1, x - 1u)) {
+        return false;
+    }
+    const std::size_t common = commonValues(f0, f1, x - 1u).size();
+    return preferDense(f, f0.size, f1.size, common, v);
+}
+
+// The dense walk over the bits below those fixed over all points, with the
+// fixed bits put back into the ones of every prime.
+std::vector<MaskCube> denseBelowFixed(const std::vector<std::uint32_t>& points,
+                                      std::int32_t varying)
+{
+    const std::uint32_t mask = lowMask(varying);
+    std::vector<std::uint32_t> low(points);
+    for (std::uint32_t& point : low) {
+        point &= mask;
+    }
+    std::vector<MaskCube> primes = densePrimes(low, varying);
+    const std::uint32_t fixed = points.front() & ~mask;
+    for (MaskCube& prime : primes) {
+        prime.ones |= fixed;
+    }
+    return primes;
+}
+
 std::vector<MaskCube> cubesOfKeys(const KeyList& keys)
 {
     std::vector<MaskCube> cubes;
@@ -419,5 +534,15 @@ std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, 
 
 std::vector<MaskCube> findPrimes(const std::vector<std::uint32_t>& points, std::int32_t width)
 {
-    return recursivePrimes(points, width, true);
+    if (points.size() < 2u) {
+        return recursivePrimes(points, width, true);
+    }
+    const std::int32_t varying = bitLength(points.front() ^ points.back());
+    if (!wholeSuitsDense(PointSpan{points.data(), points.size()}, varying)) {
+        return recursivePrimes(points, width, true);
+    }
+    if (varying == width) {
+        return densePrimes(points, width);
+    }
+    return denseBelowFixed(points, varying);
 }

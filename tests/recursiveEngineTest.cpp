@@ -267,4 +267,57 @@ TEST(RecursiveEngine, StructuredFunctionsGiveTheirKnownPrimes)
     }
 }
 
+// Functions with no closed prime count, made so that the engine choice and
+// the dense leaves see both kinds of sub-function: random parts under
+// structure, structure under noise. Every engine, the dense walk included,
+// must give the same valid primes.
+std::vector<StructuredCase> mixedCases()
+{
+    std::mt19937 random(99u);
+    const Points low = randomPoints(random, 12, 0.6);
+    Points orTop = low;
+    const Points tables[] = {randomPoints(random, 8, 0.6), randomPoints(random, 8, 0.5)};
+    Points mux;
+    Points inside32 = low;
+    for (std::uint32_t point = 0; point < bitOf(12); ++point) {
+        orTop.push_back(point | bitOf(12));
+        const Points& table = tables[(popcount(point >> 8u) + 1u) / 3u % 2u];
+        if (hasPoint(table, point & 0xFFu)) {
+            mux.push_back(point);
+        }
+    }
+    for (std::uint32_t& point : inside32) {
+        point |= 0x9A300000u;
+    }
+    Points noisyCarry = adderCarry(6, false);
+    for (std::int32_t i = 0; i < 40; ++i) {
+        noisyCarry.push_back(word(random) & 0xFFFu);
+    }
+    return {
+        {"top variable or a random function", 13, orTop, 0},
+        {"random tables chosen by the top bits", 12, mux, 0},
+        {"random function under 20 fixed bits", 32, inside32, 0},
+        {"adder carry with noise", 12, sortedDistinct(noisyCarry), 0},
+        {"sum bit of a 6-bit adder", 12,
+         pointsWhere(12, [](std::uint32_t p) { return (((p >> 6u) + (p & 63u)) >> 5u) & 1u; }), 0},
+    };
+}
+
+TEST(RecursiveEngine, MixedFunctionsAgreeAcrossEngines)
+{
+    for (const StructuredCase& row : mixedCases()) {
+        SCOPED_TRACE(row.name);
+        const std::vector<MaskCube> reference =
+            sortCubes(recursivePrimes(row.points, row.width, false));
+        EXPECT_EQ(0, badPrimes(row.points, row.width, reference));
+        if (row.width <= DENSE_MAX_WIDTH) {
+            EXPECT_EQ(reference, sortCubes(densePrimes(row.points, row.width)));
+        }
+        for (const Engine& engine : engines) {
+            SCOPED_TRACE(engine.name);
+            EXPECT_EQ(reference, sortCubes(engine.run(row.points, row.width)));
+        }
+    }
+}
+
 } // namespace
