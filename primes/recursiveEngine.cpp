@@ -196,6 +196,7 @@ std::vector<std::uint32_t> commonValues(PointSpan a, PointSpan b, std::uint32_t 
         return searchCommon(a, b, mask);
     }
     std::vector<std::uint32_t> common;
+    common.reserve(std::min(a.size, b.size));
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size && j < b.size) {

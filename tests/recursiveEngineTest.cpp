@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <random>
 
 namespace
@@ -174,10 +175,6 @@ Points atLeast(std::int32_t width, std::uint32_t count)
 std::pair<Points, std::size_t> subCubeWithNoise()
 {
     const std::uint32_t prefix = 0xA5Bu << 20u;
-    Points points = pointsWhere(20, [](std::uint32_t) { return true; });
-    for (std::uint32_t& point : points) {
-        point |= prefix;
-    }
     std::mt19937 random(7u);
     Points noise;
     for (std::uint32_t bit = 20; bit < 32u; bit += 3u) {
@@ -191,8 +188,15 @@ std::pair<Points, std::size_t> subCubeWithNoise()
             noise.push_back(point);
         }
     }
-    points.insert(points.end(), noise.begin(), noise.end());
-    return {sortedDistinct(points), 1u + noise.size()};
+    const Points sortedNoise = sortedDistinct(noise);
+    Points cube(std::size_t{1} << 20u);
+    for (std::uint32_t low = 0; low < cube.size(); ++low) {
+        cube[low] = prefix | low;
+    }
+    Points points;
+    std::merge(cube.begin(), cube.end(), sortedNoise.begin(), sortedNoise.end(),
+               std::back_inserter(points));
+    return {points, 1u + noise.size()};
 }
 
 bool hasPoint(const Points& points, std::uint32_t point)
@@ -258,11 +262,14 @@ std::vector<StructuredCase> structuredCases()
 TEST(RecursiveEngine, StructuredFunctionsGiveTheirKnownPrimes)
 {
     for (const StructuredCase& row : structuredCases()) {
+        SCOPED_TRACE(row.name);
+        const std::vector<MaskCube> reference =
+            sortCubes(recursivePrimes(row.points, row.width, false));
+        EXPECT_EQ(row.primes, reference.size());
+        EXPECT_EQ(0, badPrimes(row.points, row.width, reference));
         for (const Engine& engine : engines) {
-            SCOPED_TRACE(testing::Message() << row.name << ", " << engine.name);
-            const std::vector<MaskCube> primes = engine.run(row.points, row.width);
-            EXPECT_EQ(row.primes, primes.size());
-            EXPECT_EQ(0, badPrimes(row.points, row.width, primes));
+            SCOPED_TRACE(engine.name);
+            EXPECT_EQ(reference, sortCubes(engine.run(row.points, row.width)));
         }
     }
 }
