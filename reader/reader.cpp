@@ -59,11 +59,7 @@ std::int32_t convertDecimal(const char* text)
     if (negative) {
         value = 0u - value;
     }
-    // The accumulated bits wrap modulo 2^32 by design; read them as signed.
-    if (value <= 0x7FFFFFFFu) {
-        return static_cast<std::int32_t>(value);
-    }
-    return -static_cast<std::int32_t>(~value) - 1;
+    return bitsAsSigned(value); // the accumulated digits wrap modulo 2^32 by design
 }
 
 void appendTerm(ReaderState& state, const TermListEnd& list, std::int32_t number)
@@ -181,22 +177,20 @@ LineResult readOneLine(ReaderState& state)
 
 ProblemDescription* readDescription(std::FILE* stream)
 {
-    ReaderState* const state = new ReaderState{};
-    state->description = makeProblemDescription();
-    startTextInput(state->input, stream);
+    ReaderState state{};
+    state.description = makeProblemDescription();
+    startTextInput(state.input, stream);
 
     LineResult result = LineResult::carryOn;
     while (result == LineResult::carryOn) {
-        result = readOneLine(*state);
+        result = readOneLine(state);
     }
-    releaseCube(state->scratchCube);
+    releaseCube(state.scratchCube);
 
     // Complete only if some read has already run into the end of the input.
-    ProblemDescription* description = state->description;
-    if (result == LineResult::fail || !state->input.endMet) {
-        releaseProblemDescription(description);
-        description = nullptr;
+    if (result == LineResult::fail || !state.input.endMet) {
+        releaseProblemDescription(state.description);
+        return nullptr;
     }
-    delete state;
-    return description;
+    return state.description;
 }

@@ -25,6 +25,9 @@ TermNode* makeTermNode(Cube* cube)
 
 void releaseTermNode(TermNode* node)
 {
+    if (node == nullptr) {
+        return;
+    }
     releaseCube(node->cube);
 #ifndef PIMGEN_PLAIN_ALLOCATION
     returnPoolBlock(nodePool, node); // a TermNode needs no destructor

@@ -100,6 +100,11 @@ std::int32_t cubeOnes(std::int32_t n, const Cube* cube);
 // position p, summed modulo 2^32 and read as signed; -1 for a null cube.
 std::int32_t cubeValue(std::int32_t n, const Cube* cube);
 
+// The signed number with the same 32 bits in two's complement. Values that
+// wrap modulo 2^32 by design (a cube's value, a decimal conversion) are read
+// back through this one function.
+std::int32_t bitsAsSigned(std::uint32_t bits);
+
 // Writes the text form ("0", "1", "-" per position, then "\n") to standard
 // output. A null cube writes nothing.
 void printCube(std::int32_t n, const Cube* cube);
@@ -118,7 +123,7 @@ bool cubesEqual(std::int32_t wordCount, const Cube* a, const Cube* b);
 // Takes ownership of cube; releaseTermList frees it with the node.
 TermNode* makeTermNode(Cube* cube);
 
-// Frees one node and its cube, cube first.
+// Frees one node and its cube, cube first. A null node does nothing.
 void releaseTermNode(TermNode* node);
 
 // Frees every node of the list and its cube, cube first.

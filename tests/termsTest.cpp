@@ -205,6 +205,13 @@ TEST(CubeValue, SumsWrappedPositionsModuloTwoToThe32)
     EXPECT_EQ(4, cubeValue(3, cube.data())); // a dash adds nothing
 }
 
+TEST(BitsAsSigned, ReadsTwosComplementAtBothEnds)
+{
+    EXPECT_EQ(2147483647, bitsAsSigned(0x7FFFFFFFu));
+    EXPECT_EQ(-2147483647 - 1, bitsAsSigned(0x80000000u));
+    EXPECT_EQ(-1, bitsAsSigned(0xFFFFFFFFu));
+}
+
 TEST(CubesEqual, ComparesEveryWord)
 {
     const Cube a[3] = {1u, 2u, 3u};
@@ -227,6 +234,7 @@ TEST(TermList, NodesStartUnusedAndReleaseWithTheirCubes)
     description->primes = head;
     description->primeCount = 2;
     releaseProblemDescription(description); // the leak checker sees the rest
+    releaseTermNode(nullptr);
     releaseTermList(nullptr);
     releaseProblemDescription(nullptr);
 }

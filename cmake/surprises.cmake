@@ -1,0 +1,67 @@
+# Reads the examples of the section "## Surprises of the format" of
+# README.md. Each example is a paragraph followed by a console block whose
+# first line is "$ COMMAND" and whose other lines are what that command
+# prints. Paragraphs without a block after them are left out.
+#
+# read_surprises(README PREFIX) sets, in the caller's scope, PREFIX_COUNT
+# and for every example I from 1: PREFIX_I_TEXT (the paragraph, its lines
+# ended by "\n"), PREFIX_I_COMMAND (the command after "$ ") and
+# PREFIX_I_OUTPUT (the lines shown, each ended by "\n").
+#
+# The text is walked line by line with string(FIND): a CMake list would
+# split lines at the semicolons and brackets that shell commands hold.
+function(read_surprises readme prefix)
+  file(READ "${readme}" content)
+  set(count 0)
+  set(inSection FALSE)
+  set(inBlock FALSE)
+  set(paragraph "")
+  set(previous "")
+  while(NOT content STREQUAL "")
+    string(FIND "${content}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${content}")
+      set(content "")
+    else()
+      string(SUBSTRING "${content}" 0 ${end} line)
+      math(EXPR next "${end} + 1")
+      string(SUBSTRING "${content}" ${next} -1 content)
+    endif()
+    if(line STREQUAL "## Surprises of the format")
+      set(inSection TRUE)
+    elseif(inSection AND NOT inBlock AND line MATCHES "^## ")
+      break()
+    elseif(NOT inSection)
+    elseif(inBlock AND line STREQUAL "```")
+      set(inBlock FALSE)
+      set(previous "")
+    elseif(inBlock AND command STREQUAL "")
+      if(NOT line MATCHES "^\\$ ")
+        message(FATAL_ERROR "${readme}: example ${count} does not begin with \"$ \"")
+      endif()
+      string(SUBSTRING "${line}" 2 -1 command)
+      set(${prefix}_${count}_COMMAND "${command}" PARENT_SCOPE)
+    elseif(inBlock)
+      string(APPEND output "${line}\n")
+      set(${prefix}_${count}_OUTPUT "${output}" PARENT_SCOPE)
+    elseif(line STREQUAL "```console")
+      set(inBlock TRUE)
+      math(EXPR count "${count} + 1")
+      set(command "")
+      set(output "")
+      if(paragraph STREQUAL "")
+        set(paragraph "${previous}")
+      endif()
+      set(${prefix}_${count}_TEXT "${paragraph}" PARENT_SCOPE)
+      set(paragraph "")
+      set(${prefix}_${count}_OUTPUT "" PARENT_SCOPE)
+    elseif(line STREQUAL "" AND NOT paragraph STREQUAL "")
+      set(previous "${paragraph}")
+      set(paragraph "")
+    elseif(line STREQUAL "")
+    else()
+      string(APPEND paragraph "${line}\n")
+    endif()
+  endwhile()
+  set(${prefix}_COUNT ${count} PARENT_SCOPE)
+endfunction()
