@@ -37,6 +37,35 @@ void writeNumberLine(std::int32_t n, const TermNode* head)
     std::fwrite(buffer, 1, static_cast<std::size_t>(end - buffer), stdout);
 }
 
+// Cube lines up to this many positions are gathered into blocks of many
+// lines; longer ones are written by printCube alone.
+constexpr std::int32_t BLOCK_LINE = 256;
+
+// One line per prime implicant, in list order. Lines are gathered into
+// blocks for the same reason as the numbers are: a write per line took
+// most of the report's time for millions of primes.
+void writeCubeLines(std::int32_t n, const TermNode* head)
+{
+    if (n > BLOCK_LINE) {
+        for (const TermNode* node = head; node != nullptr; node = node->next) {
+            printCube(n, node->cube);
+        }
+        return;
+    }
+    char buffer[16384];
+    std::size_t length = 0;
+    for (const TermNode* node = head; node != nullptr; node = node->next) {
+        if (length > sizeof buffer - BLOCK_LINE - 1) {
+            std::fwrite(buffer, 1, length, stdout);
+            length = 0;
+        }
+        if (node->cube != nullptr) {
+            length += textFromCube(n, node->cube, buffer + length);
+        }
+    }
+    std::fwrite(buffer, 1, length, stdout);
+}
+
 } // namespace
 
 void writeReport(const ProblemDescription* description)
@@ -51,8 +80,6 @@ void writeReport(const ProblemDescription* description)
     std::printf(".d\n");
     writeNumberLine(n, description->dontCares);
     std::printf(".p %d\n", static_cast<int>(description->primeCount));
-    for (const TermNode* node = description->primes; node != nullptr; node = node->next) {
-        printCube(n, node->cube);
-    }
+    writeCubeLines(n, description->primes);
     std::printf(".end\n");
 }

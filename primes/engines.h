@@ -55,5 +55,6 @@ InputIndex makeInputIndex(const ProblemDescription* description);
 // (primeOrder.cpp), each as a new node and cube that primes owns, and
 // raises primeCount for each. primes holds each prime once; a prime without
 // dashes is listed once for every input term with its mask.
-void pushPrimesInReportOrder(ProblemDescription* description, const InputIndex& index,
+// Adds a table of last positions to index where that pays.
+void pushPrimesInReportOrder(ProblemDescription* description, InputIndex& index,
                              const std::vector<MaskCube>& primes);

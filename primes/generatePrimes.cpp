@@ -26,7 +26,7 @@ void generatePrimesWith(ProblemDescription* description, PrimeEngine engine)
     if (description == nullptr) {
         return;
     }
-    const InputIndex index = makeInputIndex(description);
+    InputIndex index = makeInputIndex(description);
     if (index.points.empty()) {
         return;
     }

@@ -75,10 +75,13 @@ void readTerms(const ProblemDescription* description, const TermNode* head,
     }
 }
 
-void buildTable(InputIndex& index)
+// Builds the table of last positions where it pays: it is not too large
+// for the points, and the primes will look up many points.
+void buildTable(InputIndex& index, std::size_t primes)
 {
     const std::size_t size = std::size_t{1} << static_cast<std::uint32_t>(index.width);
-    if (index.width > TABLE_MAX_WIDTH || size > TABLE_ENTRIES_PER_POINT * index.points.size()) {
+    if (index.width > TABLE_MAX_WIDTH || size > TABLE_ENTRIES_PER_POINT * index.points.size() ||
+        4u * primes < index.points.size()) {
         return;
     }
     index.table.assign(size, -1);
@@ -239,6 +242,8 @@ InputIndex makeInputIndex(const ProblemDescription* description)
     const std::int32_t n = description->inputCount;
     index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
     std::vector<std::uint64_t> keyed;
+    keyed.reserve(static_cast<std::size_t>(description->mintermCount) +
+                  static_cast<std::size_t>(description->dontCareCount));
     readTerms(description, description->minterms, keyed);
     readTerms(description, description->dontCares, keyed);
     // Stable, so that the copies of one mask stay in input order.
@@ -246,6 +251,8 @@ InputIndex makeInputIndex(const ProblemDescription* description)
         keyed, [](std::uint64_t key) { return key >> 32; },
         static_cast<std::uint32_t>(index.width));
     index.byPoint.reserve(keyed.size());
+    index.points.reserve(keyed.size());
+    index.runStart.reserve(keyed.size() + 1u);
     for (const std::uint64_t key : keyed) {
         const std::uint32_t mask = static_cast<std::uint32_t>(key >> 32);
         if (index.points.empty() || index.points.back() != mask) {
@@ -260,13 +267,13 @@ InputIndex makeInputIndex(const ProblemDescription* description)
         index.lastInput.push_back(
             index.byPoint[static_cast<std::size_t>(index.runStart[point + 1]) - 1u]);
     }
-    buildTable(index);
     return index;
 }
 
-void pushPrimesInReportOrder(ProblemDescription* description, const InputIndex& index,
+void pushPrimesInReportOrder(ProblemDescription* description, InputIndex& index,
                              const std::vector<MaskCube>& primes)
 {
+    buildTable(index, primes.size());
     const KeyLayout layout = keyLayout(index.byPoint.size());
     std::vector<OrderEntry> entries;
     entries.reserve(primes.size());

@@ -3,11 +3,13 @@
 // Internal to primes/: a stable least-significant-digit radix sort of
 // records by an unsigned key of up to 64 bits, 11 bits a pass. The counts of
 // every digit come from one read of the records, and a digit that is the
-// same for every record costs no pass.
+// same for every record costs no pass; records in order already cost one
+// read.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 constexpr std::uint32_t RADIX_BITS = 11;
@@ -16,6 +18,10 @@ constexpr std::uint32_t RADIX_BUCKETS = std::uint32_t{1} << RADIX_BITS;
 template <typename Record, typename KeyOf>
 void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits)
 {
+    const auto inOrder = [&](const Record& a, const Record& b) { return keyOf(a) <= keyOf(b); };
+    if (std::adjacent_find(records.begin(), records.end(), std::not_fn(inOrder)) == records.end()) {
+        return; // sorted already, as input numbers often are
+    }
     const std::uint32_t passes = (keyBits + RADIX_BITS - 1u) / RADIX_BITS;
     std::vector<std::size_t> starts(static_cast<std::size_t>(passes) * RADIX_BUCKETS, 0u);
     for (const Record& record : records) {

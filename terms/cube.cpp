@@ -86,6 +86,20 @@ std::size_t appendByteText(char* line, std::size_t length, std::uint32_t byte,
     return length;
 }
 
+// Appends the text of positions from (a multiple of 4) up to to, four
+// positions to a byte of a word; returns the new length.
+std::size_t appendPositionText(const Cube* cube, std::int32_t from, std::int32_t to, char* line,
+                               std::size_t length)
+{
+    for (std::int32_t position = from; position < to; position += 4) {
+        const std::uint32_t byte =
+            (cube[position / POSITIONS_PER_WORD] >> shiftOf(position)) & 0xFFu;
+        const std::int32_t positions = to - position < 4 ? to - position : 4;
+        length = appendByteText(line, length, byte, positions);
+    }
+    return length;
+}
+
 } // namespace
 
 std::int32_t cubeWordCount(std::int32_t n)
@@ -118,6 +132,10 @@ std::int32_t cubeValue(std::int32_t n, const Cube* cube)
     if (cube == nullptr) {
         return -1;
     }
+    if (n <= 32) {
+        // No position wraps: the value is the mask of the CODE_ONE positions.
+        return bitsAsSigned(masksFromCube(n, cube).ones);
+    }
     std::uint32_t sum = 0u;
     for (std::int32_t wordIndex = 0; wordIndex * POSITIONS_PER_WORD < n; ++wordIndex) {
         const std::uint32_t ones = oneFields(cube[wordIndex] & positionBits(n, wordIndex));
@@ -136,6 +154,13 @@ std::int32_t bitsAsSigned(std::uint32_t bits)
     return -static_cast<std::int32_t>(~bits) - 1;
 }
 
+std::size_t textFromCube(std::int32_t n, const Cube* cube, char* text)
+{
+    std::size_t length = appendPositionText(cube, 0, n, text, 0);
+    text[length++] = '\n';
+    return length;
+}
+
 void printCube(std::int32_t n, const Cube* cube)
 {
     if (cube == nullptr) {
@@ -144,19 +169,13 @@ void printCube(std::int32_t n, const Cube* cube)
     // The line is built in a buffer and written a block at a time because
     // putchar per position took 2.6 times as long (2^19 cubes of 20
     // positions: 55 ms against 21 ms).
-    char line[4096];
-    std::size_t length = 0;
-    // Four positions to a byte of a word; CODE_UNSET prints nothing.
-    for (std::int32_t position = 0; position < n; position += 4) {
-        const std::uint32_t byte =
-            (cube[position / POSITIONS_PER_WORD] >> shiftOf(position)) & 0xFFu;
-        const std::int32_t positions = n - position < 4 ? n - position : 4;
-        length = appendByteText(line, length, byte, positions);
-        if (length > sizeof line - 4) {
-            std::fwrite(line, 1, length, stdout);
-            length = 0;
-        }
+    constexpr std::int32_t CHUNK = 4092; // positions of one write; a multiple of 4
+    char line[CHUNK + 1];
+    for (std::int32_t position = 0; position < n - CHUNK; position += CHUNK) {
+        std::fwrite(line, 1, appendPositionText(cube, position, position + CHUNK, line, 0), stdout);
     }
+    const std::int32_t last = n > CHUNK ? n - (n - 1) % CHUNK - 1 : 0;
+    std::size_t length = appendPositionText(cube, last, n, line, 0);
     line[length++] = '\n';
     std::fwrite(line, 1, length, stdout);
 }

@@ -11,6 +11,7 @@
 // Ownership: a description owns its three lists, a node owns its cube, and no
 // cube belongs to two nodes. Whoever frees a node frees its cube first.
 
+#include <cstddef>
 #include <cstdint>
 
 // One word of a cube. A cube is handed over as a pointer to its first word.
@@ -108,6 +109,10 @@ std::int32_t bitsAsSigned(std::uint32_t bits);
 // Writes the text form ("0", "1", "-" per position, then "\n") to standard
 // output. A null cube writes nothing.
 void printCube(std::int32_t n, const Cube* cube);
+
+// Fills the caller's text, which has room for n + 1 characters, with the
+// text form of cube and returns its length. Allocates nothing.
+std::size_t textFromCube(std::int32_t n, const Cube* cube, char* text);
 
 // Returns a new cube of cubeWordCount(n) words that the caller owns, or null
 // if a and b do not combine (nothing is left to free). They combine when they

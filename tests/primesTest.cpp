@@ -297,8 +297,8 @@ TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
         ProblemDescription* const ordered = makeDescription(
             size, listValues(size, reference->minterms), listValues(size, reference->dontCares));
         generatePrimesLookup(reference);
-        pushPrimesInReportOrder(ordered, makeInputIndex(ordered),
-                                distinctMasks(size, reference->primes));
+        InputIndex index = makeInputIndex(ordered);
+        pushPrimesInReportOrder(ordered, index, distinctMasks(size, reference->primes));
         ASSERT_EQ(listTexts(size, reference->primes), listTexts(size, ordered->primes))
             << "round " << round << ", " << size << " variables";
         ASSERT_EQ(reference->primeCount, ordered->primeCount);

@@ -105,6 +105,21 @@ TEST(CubeMasks, ReadAndWriteTheRightmostThirtyTwoPositions)
     }
 }
 
+// Lines longer than one write of printCube, and the text a caller buffers.
+TEST(PrintCube, WritesLongLinesWhole)
+{
+    for (const std::int32_t n : {4092, 4093, 8184, 9000}) {
+        SCOPED_TRACE(n);
+        std::vector<Cube> cube(static_cast<std::size_t>(cubeWordCount(n)));
+        cubeFromMinterm(n, cubeWordCount(n), 5, cube.data());
+        const std::string expected = std::string(static_cast<std::size_t>(n) - 3, '0') + "101\n";
+        EXPECT_EQ(expected, capturedOutput([&] { printCube(n, cube.data()); }));
+        std::string text(static_cast<std::size_t>(n) + 1, '?');
+        EXPECT_EQ(expected.size(), textFromCube(n, cube.data(), &text[0]));
+        EXPECT_EQ(expected, text);
+    }
+}
+
 TEST(CubeWordCount, GrowsAtEveryMultipleOfSixteen)
 {
     const std::int32_t rows[][2] = {{0, 1},  {1, 1},  {15, 1}, {16, 2},
