@@ -302,9 +302,12 @@ def smoke_cases():
         Case("random 10, 30 % on, 0 % dc", "random", 10, (30, 0, 2)),
         Case("random 12, 50 % on, 10 % dc", "random", 12, (50, 10, 3), "random"),
         Case("all minterms 8", "all", 8, (), "all minterms"),
+        Case("all minterms 10", "all", 10, (), "all minterms"),
         Case("majority 9", "majority", 9, (), "majority"),
+        Case("majority 11", "majority", 11, (), "majority"),
         Case("adder carry, 4 bits", "carry", 8, (), "adder carry"),
         Case("adder carry, 4 bits + carry in", "carry", 9, (), "adder carry"),
+        Case("adder carry, 5 bits", "carry", 10, (), "adder carry"),
         Case("adder carry, 4 bits, interleaved", "carry-interleaved", 8, (), "carry interleaved"),
         Case("adder top sum bit, 4 bits", "sum", 8, (), "adder top sum bit"),
         Case("parity 10", "parity", 10, (), "parity"),
@@ -542,6 +545,8 @@ def milliseconds(entry):
 
 def speed_up(row):
     tool, oracle = row["pimgen"], row["lookup"]
+    if oracle["state"] == "off":
+        return ""
     if "seconds" not in oracle or oracle["state"] == "over":
         return "—"
     ratio = oracle["seconds"] / tool["seconds"]
@@ -563,8 +568,9 @@ def table_header(arguments):
 
 def table_row(row, arguments):
     lookup = row["lookup"]
-    lookup_mb = f"{lookup['peak_mb']:.1f}" if "peak_mb" in lookup and lookup["state"] != "over" \
-        else "—"
+    lookup_mb = "" if lookup["state"] == "off" else "—"
+    if "peak_mb" in lookup and lookup["state"] != "over":
+        lookup_mb = f"{lookup['peak_mb']:.1f}"
     cells = [row["name"], str(row["n"]), count_text(row["primes"]),
              count_text(row["implicants"]), milliseconds(row["pimgen"]),
              f"{row['pimgen']['peak_mb']:.1f}", milliseconds(lookup), lookup_mb, speed_up(row),
@@ -772,7 +778,7 @@ def command_run(arguments):
     if mismatches:
         for line in mismatches[:20]:
             print(f"bench.py: {line}", file=sys.stderr)
-        raise BenchError(f"{len(mismatches)} runs printed another report than pimgen")
+        raise BenchError(f"{len(mismatches)} reports differ from pimgen's")
 
 
 def command_make(arguments):
