@@ -375,6 +375,15 @@ def report_digest(path):
         return digest, int(data[start + 4:end if end >= 0 else len(data)])
 
 
+def kill_group(group):
+    """Kills the process group of a run that is over its limit (GNU time and
+    the program under it); a group that has just ended is no error."""
+    try:
+        os.killpg(group, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
 def timed_run(command, limit, folder):
     """Runs command once under GNU time, its output in a file of folder.
 
@@ -389,7 +398,7 @@ def timed_run(command, limit, folder):
                                    start_new_session=True)
         # A blocking wait returns as the process ends; wait(timeout=...)
         # polls with growing sleeps, which would round the short runs up.
-        timer = threading.Timer(limit, os.killpg, (process.pid, signal.SIGKILL))
+        timer = threading.Timer(limit, kill_group, (process.pid,))
         timer.start()
         status = process.wait()
         seconds = time.perf_counter() - start
