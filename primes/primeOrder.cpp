@@ -137,27 +137,45 @@ std::uint64_t sortKey(const KeyLayout& layout, std::int32_t g, std::int32_t grou
     return (rank << layout.positionBits) | directed;
 }
 
-void addEntries(const InputIndex& index, const KeyLayout& layout,
-                const std::vector<MaskCube>& primes, std::vector<OrderEntry>& entries)
+// Generation 0: each prime is a point, listed once per input copy, in
+// input order. The primes are sorted and walked beside the points, so that
+// finding their copies costs one read of the points.
+void addPointEntries(const InputIndex& index, const KeyLayout& layout,
+                     std::vector<std::uint32_t>& pointPrimes, std::vector<OrderEntry>& entries)
 {
-    for (std::size_t prime = 0; prime < primes.size(); ++prime) {
-        const MaskCube cube = primes[prime];
-        const std::int32_t g = bitCount(cube.dashes);
-        const std::int32_t group = bitCount(cube.ones);
-        if (g > 0) {
-            entries.push_back(
-                OrderEntry{sortKey(layout, g, group, lastPosition(index, cube.ones)), cube});
-            continue;
+    radixSort(
+        pointPrimes, [](std::uint32_t mask) { return mask; },
+        static_cast<std::uint32_t>(index.width));
+    std::size_t point = 0;
+    for (const std::uint32_t mask : pointPrimes) {
+        while (index.points[point] != mask) {
+            ++point;
         }
-        // Generation 0: once per input copy, in input order.
-        const std::size_t point = pointNumber(index, cube.ones);
+        const std::int32_t group = bitCount(mask);
         for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
              ++entry) {
             const std::uint32_t position =
                 static_cast<std::uint32_t>(index.byPoint[static_cast<std::size_t>(entry)]);
-            entries.push_back(OrderEntry{sortKey(layout, 0, group, position), cube});
+            entries.push_back(OrderEntry{sortKey(layout, 0, group, position), MaskCube{mask, 0u}});
         }
     }
+}
+
+void addEntries(const InputIndex& index, const KeyLayout& layout,
+                const std::vector<MaskCube>& primes, std::vector<OrderEntry>& entries)
+{
+    std::vector<std::uint32_t> pointPrimes;
+    for (const MaskCube cube : primes) {
+        if (cube.dashes == 0u) {
+            pointPrimes.push_back(cube.ones);
+            continue;
+        }
+        const std::int32_t g = bitCount(cube.dashes);
+        const std::int32_t group = bitCount(cube.ones);
+        entries.push_back(
+            OrderEntry{sortKey(layout, g, group, lastPosition(index, cube.ones)), cube});
+    }
+    addPointEntries(index, layout, pointPrimes, entries);
 }
 
 // Reused from one run of shared 0-corners to the next.
