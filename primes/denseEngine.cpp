@@ -8,15 +8,18 @@
 // once, and the bitmap of D + j is I_D[m] & I_D[m | 2^j] over the m with bit j
 // clear. An implicant (m, D) is prime when no neighbour m ^ 2^j with j outside
 // D is in I_D. A dash set whose bitmap is empty has no implicant below it, so
-// its subtree ends there.
+// its subtree ends there; so does one of d dashes when 2^(d + 1) is more than
+// the number of points.
 //
 // Layout: point m is bit m % 64 of word m / 64. A dash j < 6 pairs bits inside
-// a word; a dash j >= 6 pairs word w with word w ^ 2^(j - 6). Below width 6
-// the points fill the low 2^width bits of a single word and only in-word
-// dashes exist, so the same code runs with nothing above those bits.
+// a word; a dash j >= 6 pairs word i with word i ^ 2^(j - 6), and only the
+// words whose index has those bits clear can hold anything. Below width 6 the
+// points fill the low 2^width bits of a single word and only in-word dashes
+// exist, so the same code runs with nothing above those bits.
 
 #include "engines.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -68,6 +71,7 @@ struct DenseWalk {
     std::int32_t width;
     std::uint32_t wordCount;      // words of one bitmap: 2^(width - 6), at least 1
     std::uint32_t inWordDashes;   // the dashes j < 6 that exist at this width
+    std::int32_t deepest;         // most dashes an implicant can have (2^d points)
     std::vector<Word> bitmaps;    // the bitmap of depth d starts at d * wordCount
     std::vector<MaskCube> primes; // found so far, distinct
 };
@@ -106,7 +110,7 @@ Word coveredBits(const DenseWalk& walk, const Word* words, std::uint32_t index, 
 {
     Word covered = 0;
     const std::uint32_t inWord = walk.inWordDashes & ~dashes;
-    for (std::int32_t dash = 0; dash < WORD_SHIFT; ++dash) {
+    for (std::int32_t dash = 0; dash < WORD_SHIFT && (x & ~covered) != 0u; ++dash) {
         if ((inWord >> static_cast<std::uint32_t>(dash) & 1u) != 0u) {
             covered |= inWordPartners(x, dash);
         }
@@ -162,6 +166,13 @@ bool extendBitmap(DenseWalk& walk, const DashSet& set, std::int32_t dash)
     }
 }
 
+// The first dash that extends set, or width when set has no extension: its
+// dashes run up to the top, or no cube with more dashes fits in the points.
+std::int32_t firstExtension(const DenseWalk& walk, const DashSet& set)
+{
+    return set.depth < walk.deepest ? set.highest + 1 : walk.width;
+}
+
 // Records the primes of set and, when firstDash < width, writes the bitmap of
 // set + firstDash into the next depth in the same pass; returns whether that
 // bitmap holds any implicant.
@@ -189,28 +200,42 @@ bool scanDashSet(DenseWalk& walk, const DashSet& set, std::int32_t firstDash)
 
 void visitDashSet(DenseWalk& walk, const DashSet& set)
 {
-    const std::int32_t firstDash = set.highest + 1;
+    const std::int32_t firstDash = firstExtension(walk, set);
     bool nonEmpty = scanDashSet(walk, set, firstDash);
     for (std::int32_t dash = firstDash; dash < walk.width; ++dash) {
         if (dash != firstDash) {
             nonEmpty = extendBitmap(walk, set, dash);
         }
         if (nonEmpty) {
-            const DashSet extended{set.dashes | bitOf(dash), set.depth + 1, dash};
-            visitDashSet(walk, extended);
+            visitDashSet(walk, DashSet{set.dashes | bitOf(dash), set.depth + 1, dash});
         }
     }
+}
+
+// The largest d with 2^d <= count, count > 0.
+std::int32_t floorLog2(std::size_t count)
+{
+    std::int32_t log = 0;
+    for (; count > 1u; count >>= 1u) {
+        ++log;
+    }
+    return log;
 }
 
 } // namespace
 
 std::vector<MaskCube> densePrimes(const std::vector<std::uint32_t>& points, std::int32_t width)
 {
+    if (points.empty()) {
+        return {};
+    }
     DenseWalk walk{};
     walk.width = width;
     walk.wordCount = width > WORD_SHIFT ? bitOf(width - WORD_SHIFT) : 1u;
     walk.inWordDashes = bitOf(width < WORD_SHIFT ? width : WORD_SHIFT) - 1u;
-    walk.bitmaps.assign(static_cast<std::uint32_t>(width + 1) * walk.wordCount, 0u);
+    walk.deepest = floorLog2(points.size());
+    // One bitmap for each depth from 0 to deepest.
+    walk.bitmaps.assign(static_cast<std::uint32_t>(walk.deepest + 1) * walk.wordCount, 0u);
     for (const std::uint32_t point : points) {
         walk.bitmaps[point >> WORD_SHIFT] |= Word{1} << (point & WORD_BIT_MASK);
     }
