@@ -363,15 +363,12 @@ bool blocksRecur(PointSpan f, std::int32_t v)
     return 2u * (static_cast<std::size_t>(distinct) + empty) <= blocks;
 }
 
-// The engine choice, for a sub-function f of v variables whose halves hold
-// lowSize and highSize points, commonSize of them in both.
-//
-// The dense walk costs a bitmap pass per dash set that holds an implicant; the
-// recursion costs a merge per distinct sub-function. So the walk takes f when
-// it has a point per word of its bitmap; when its halves are not nested (they
-// are in monotone functions, which recur); when under half its points lie in
-// full words of 64 (big cubes fill many dash sets); and when its halves are
-// disjoint (the recursion only splits) or its low blocks do not recur.
+// Engine choice for f (v variables; halves of lowSize and highSize points,
+// commonSize in both). The walk costs a bitmap pass per dash set holding an
+// implicant, the recursion a merge per distinct sub-function, so the walk takes
+// f when it has a point per word of 64; its halves are not nested (monotone
+// functions, which recur); under half its points lie in full words (big cubes
+// fill dash sets); and its halves are disjoint or its low-half blocks differ.
 bool preferDense(PointSpan f, std::size_t lowSize, std::size_t highSize, std::size_t commonSize,
                  std::int32_t v)
 {
@@ -443,6 +440,16 @@ KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
     return expandParts(recursion, f0, f1, both, v);
 }
 
+// Two points a < b: one prime when they differ in one bit, else each alone.
+KeyList pairPrimes(std::uint32_t a, std::uint32_t b)
+{
+    const std::uint32_t differ = a ^ b;
+    if ((differ & (differ - 1u)) == 0u) {
+        return KeyList{dashKey(differ) | a};
+    }
+    return KeyList{a, b};
+}
+
 // Variables that hold one value over the whole run are fixed in every prime:
 // the run is solved over the variables below them.
 KeyList solveBelowFixed(Recursion& recursion, PointSpan f, std::int32_t v, std::int32_t below)
@@ -455,6 +462,9 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
 {
     if (f.size <= 1u) {
         return f.size == 0u ? KeyList{} : KeyList{f.data[0] & lowMask(v)};
+    }
+    if (f.size == 2u) {
+        return pairPrimes(f.data[0] & lowMask(v), f.data[1] & lowMask(v));
     }
     const std::int32_t varying = bitLength((f.data[0] ^ f.data[f.size - 1u]) & lowMask(v));
     if (varying < v) {
