@@ -18,6 +18,7 @@
 // exist, so the same code runs with nothing above those bits.
 
 #include "engines.h"
+#include "wordBits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,34 +33,6 @@ using Word = std::uint64_t;
 // Point m sits in word m >> WORD_SHIFT, at bit m & WORD_BIT_MASK.
 constexpr std::int32_t WORD_SHIFT = 6;
 constexpr std::uint32_t WORD_BIT_MASK = 63u;
-
-// LOWER_HALF[j] has bit p set when bit j of p is clear: the lower point of
-// each pair that the in-word dash j joins.
-constexpr Word LOWER_HALF[WORD_SHIFT] = {
-    0x5555555555555555u, 0x3333333333333333u, 0x0F0F0F0F0F0F0F0Fu,
-    0x00FF00FF00FF00FFu, 0x0000FFFF0000FFFFu, 0x00000000FFFFFFFFu,
-};
-
-// Bit position of a word with exactly one bit set, by a de Bruijn sequence:
-// the top six bits of the sequence times 2^p differ for each p.
-constexpr Word DE_BRUIJN = 0x03F79D71B4CB0A89u;
-constexpr std::uint32_t DE_BRUIJN_SHIFT = 58u;
-
-struct BitPositions {
-    std::uint8_t of[64]; // indexed by the top six bits of DE_BRUIJN * 2^p
-};
-
-constexpr BitPositions makeBitPositions()
-{
-    BitPositions positions{};
-    for (std::uint32_t position = 0; position < 64u; ++position) {
-        positions.of[(DE_BRUIJN << position) >> DE_BRUIJN_SHIFT] =
-            static_cast<std::uint8_t>(position);
-    }
-    return positions;
-}
-
-constexpr BitPositions BIT_POSITIONS = makeBitPositions();
 
 // The single-bit mask of a bit position (0 to 31).
 std::uint32_t bitOf(std::int32_t position)
@@ -128,8 +101,7 @@ Word coveredBits(const DenseWalk& walk, const Word* words, std::uint32_t index, 
 void addPrimes(DenseWalk& walk, std::uint32_t index, Word primeBits, std::uint32_t dashes)
 {
     for (Word rest = primeBits; rest != 0u; rest &= rest - 1u) {
-        const Word lowest = rest & (~rest + 1u);
-        const std::uint32_t bit = BIT_POSITIONS.of[(lowest * DE_BRUIJN) >> DE_BRUIJN_SHIFT];
+        const std::uint32_t bit = lowestBitPosition(rest);
         walk.primes.push_back(MaskCube{(index << WORD_SHIFT) | bit, dashes});
     }
 }

@@ -21,6 +21,7 @@
 #include "../terms/terms.h"
 #include "engines.h"
 #include "radixSort.h"
+#include "wordBits.h"
 
 #include <algorithm>
 
@@ -54,14 +55,6 @@ struct OrderEntry {
     std::uint64_t key;
     MaskCube cube; // carried along, so that the sorted walk reads no other array
 };
-
-std::int32_t bitCount(std::uint32_t bits)
-{
-    bits = bits - ((bits >> 1) & 0x55555555u);
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<std::int32_t>((bits * 0x01010101u) >> 24);
-}
 
 void readTerms(const ProblemDescription* description, const TermNode* head,
                std::vector<std::uint64_t>& keyed)

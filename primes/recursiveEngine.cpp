@@ -10,6 +10,7 @@
 // keeps its order, so differences and unions are linear merges.
 
 #include "engines.h"
+#include "wordBits.h"
 
 #include <algorithm>
 #include <array>
@@ -85,31 +86,6 @@ MaskCube cubeOfKey(Key key)
 
 // ---- one word: up to 6 variables -------------------------------------------
 
-// Bits of a 64-bit point set whose index has bit j clear.
-constexpr std::uint64_t BIT_CLEAR[WORD_WIDTH] = {0x5555555555555555u, 0x3333333333333333u,
-                                                 0x0F0F0F0F0F0F0F0Fu, 0x00FF00FF00FF00FFu,
-                                                 0x0000FFFF0000FFFFu, 0x00000000FFFFFFFFu};
-
-constexpr std::uint64_t DE_BRUIJN = 0x03F79D71B4CB0A89u;
-
-constexpr std::array<std::uint8_t, 64> makeBitIndex()
-{
-    std::array<std::uint8_t, 64> index{};
-    for (std::uint32_t bit = 0; bit < 64u; ++bit) {
-        index[(DE_BRUIJN << bit) >> 58u] = static_cast<std::uint8_t>(bit);
-    }
-    return index;
-}
-
-constexpr std::array<std::uint8_t, 64> BIT_INDEX = makeBitIndex();
-
-// Index of the lowest set bit of a non-zero word.
-std::uint32_t lowestBit(std::uint64_t word)
-{
-    const std::uint64_t lowest = word & (~word + 1u);
-    return BIT_INDEX[(lowest * DE_BRUIJN) >> 58u];
-}
-
 // Appends the primes with dash set dashes, in ascending order of ones.
 // implicants[d] has bit m set when the cube (m, d) is an implicant.
 void appendWordPrimes(const std::uint64_t* implicants, std::uint32_t dashes, std::int32_t v,
@@ -124,7 +100,7 @@ void appendWordPrimes(const std::uint64_t* implicants, std::uint32_t dashes, std
         }
     }
     for (; prime != 0u; prime &= prime - 1u) {
-        keys.push_back(dashKey(dashes) | lowestBit(prime));
+        keys.push_back(dashKey(dashes) | lowestBitPosition(prime));
     }
 }
 
@@ -141,7 +117,7 @@ KeyList wordPrimes(PointSpan f, std::int32_t v)
     for (std::uint32_t dashes = 1; dashes < sets; ++dashes) {
         top += (dashes >> (top + 1u)) & 1u;
         const std::uint64_t rest = implicants[dashes ^ (std::uint32_t{1} << top)];
-        implicants[dashes] = rest & (rest >> (std::uint32_t{1} << top)) & BIT_CLEAR[top];
+        implicants[dashes] = rest & (rest >> (std::uint32_t{1} << top)) & LOWER_HALF[top];
     }
     KeyList keys;
     for (std::uint32_t dashes = 0; dashes < sets; ++dashes) {
