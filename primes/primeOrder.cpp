@@ -178,14 +178,27 @@ struct TieScratch {
     std::vector<OrderEntry> entries;  // the run, copied
 };
 
+// P0 of the neighbours z + 2^j of one 0-corner z, looked up once each:
+// the primes that share a corner share most of their dashes.
+struct CornerNeighbours {
+    std::uint32_t known; // bits j whose position is in position[j]
+    std::uint32_t position[32];
+};
+
 // Writes (u[pi(1)], ..., u[pi(g)]) of a cube of generation g >= 1 to key.
-void neighbourKey(const InputIndex& index, MaskCube cube, const Zigzag& zigzag, std::uint32_t* key)
+void neighbourKey(const InputIndex& index, MaskCube cube, const Zigzag& zigzag,
+                  CornerNeighbours& corner, std::uint32_t* key)
 {
     std::uint32_t neighbours[32];
     std::int32_t count = 0;
     for (std::uint32_t dashes = cube.dashes; dashes != 0u; dashes &= dashes - 1u) {
         const std::uint32_t lowest = dashes & (0u - dashes);
-        neighbours[count++] = lastPosition(index, cube.ones | lowest);
+        const std::uint32_t bit = lowestBitPosition(lowest);
+        if ((corner.known & lowest) == 0u) {
+            corner.position[bit] = lastPosition(index, cube.ones | lowest);
+            corner.known |= lowest;
+        }
+        neighbours[count++] = corner.position[bit];
     }
     std::sort(neighbours, neighbours + count);
     for (std::int32_t place = 0; place < count; ++place) {
@@ -205,8 +218,10 @@ void orderSharedCorner(const InputIndex& index, OrderEntry* first, OrderEntry* l
     scratch.keys.resize(count * width);
     scratch.order.resize(count);
     scratch.entries.assign(first, last);
+    CornerNeighbours corner;
+    corner.known = 0u;
     for (std::size_t entry = 0; entry < count; ++entry) {
-        neighbourKey(index, first[entry].cube, zigzag, &scratch.keys[entry * width]);
+        neighbourKey(index, first[entry].cube, zigzag, corner, &scratch.keys[entry * width]);
         scratch.order[entry] = static_cast<std::uint32_t>(entry);
     }
     const std::uint32_t* const keys = scratch.keys.data();

@@ -318,6 +318,9 @@ bool matchesLookup(std::int32_t n, const std::vector<std::int32_t>& minterms,
     releaseProblemDescription(reference);
     bool same = true;
     for (std::size_t engine = 0; same && engine < sizeof engines / sizeof engines[0]; ++engine) {
+        if (engines[engine] == generateDense && n > 16) {
+            continue; // a bitmap of 2^n bits for a few dozen points: the chosen engine's case
+        }
         ProblemDescription* const description = makeDescription(n, minterms, dontCares);
         engines[engine](description, nullptr);
         EXPECT_EQ(expected, listTexts(n, description->primes)) << "engine " << engine;
