@@ -105,7 +105,7 @@ struct Zigzag {
     std::int32_t place[32];
 };
 
-Zigzag zigzagOrder(std::int32_t g)
+constexpr Zigzag zigzagOrder(std::int32_t g)
 {
     Zigzag zigzag{};
     const std::int32_t middle = (g % 2 == 1 ? g : g - 1) / 2;
@@ -120,6 +120,21 @@ Zigzag zigzagOrder(std::int32_t g)
     }
     return zigzag;
 }
+
+struct ZigzagTable {
+    Zigzag of[33]; // for g = 1 to 32; entry 0 unused
+};
+
+constexpr ZigzagTable makeZigzags()
+{
+    ZigzagTable table{};
+    for (std::int32_t g = 1; g <= 32; ++g) {
+        table.of[g] = zigzagOrder(g);
+    }
+    return table;
+}
+
+constexpr ZigzagTable ZIGZAGS = makeZigzags();
 
 std::uint64_t sortKey(const KeyLayout& layout, std::int32_t g, std::int32_t group,
                       std::uint32_t position)
@@ -200,7 +215,15 @@ void neighbourKey(const InputIndex& index, MaskCube cube, const Zigzag& zigzag,
         }
         neighbours[count++] = corner.position[bit];
     }
-    std::sort(neighbours, neighbours + count);
+    // Few values: an insertion sort.
+    for (std::int32_t next = 1; next < count; ++next) {
+        const std::uint32_t value = neighbours[next];
+        std::int32_t place = next;
+        for (; place > 0 && neighbours[place - 1] > value; --place) {
+            neighbours[place] = neighbours[place - 1];
+        }
+        neighbours[place] = value;
+    }
     for (std::int32_t place = 0; place < count; ++place) {
         key[place] = neighbours[zigzag.place[place]];
     }
@@ -213,11 +236,10 @@ void orderSharedCorner(const InputIndex& index, OrderEntry* first, OrderEntry* l
 {
     const std::int32_t g = bitCount(first->cube.dashes);
     const std::size_t width = static_cast<std::size_t>(g);
-    const Zigzag zigzag = zigzagOrder(g);
+    const Zigzag& zigzag = ZIGZAGS.of[g];
     const std::size_t count = static_cast<std::size_t>(last - first);
     scratch.keys.resize(count * width);
     scratch.order.resize(count);
-    scratch.entries.assign(first, last);
     CornerNeighbours corner;
     corner.known = 0u;
     for (std::size_t entry = 0; entry < count; ++entry) {
@@ -233,6 +255,7 @@ void orderSharedCorner(const InputIndex& index, OrderEntry* first, OrderEntry* l
         }
         return;
     }
+    scratch.entries.assign(first, last);
     std::sort(scratch.order.begin(), scratch.order.end(), [&](std::uint32_t a, std::uint32_t b) {
         const std::uint32_t* const keyA = keys + a * width;
         const std::uint32_t* const keyB = keys + b * width;
