@@ -281,6 +281,19 @@ ProblemDescription* denseShuffledDescription(std::mt19937& random, std::int32_t 
     return makeDescription(n, lists[0], lists[1]);
 }
 
+// The function of one round of a differential test: every third a dense
+// shuffled one of up to denseLimit variables, the others drawn over the
+// sizes in turn.
+template <std::size_t count>
+ProblemDescription* drawnDescription(std::mt19937& random, std::int32_t round,
+                                     const std::int32_t (&sizes)[count], std::int32_t denseLimit)
+{
+    if (round % 3 == 2) {
+        return denseShuffledDescription(random, 1 + round % denseLimit);
+    }
+    return randomDescription(random, sizes[static_cast<std::size_t>(round) % count]);
+}
+
 // The order rule alone: the lookup pass's primes, as a set, put in order by
 // the rule, give the lookup pass's list.
 TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
@@ -288,11 +301,7 @@ TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
     const std::int32_t sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 17, 31, 32, 33, 40};
     std::mt19937 random(99u);
     for (std::int32_t round = 0; round < 6000; ++round) {
-        const std::int32_t n =
-            sizes[static_cast<std::size_t>(round) % (sizeof sizes / sizeof sizes[0])];
-        ProblemDescription* const reference = round % 3 == 2
-                                                  ? denseShuffledDescription(random, 1 + round % 9)
-                                                  : randomDescription(random, n);
+        ProblemDescription* const reference = drawnDescription(random, round, sizes, 9);
         const std::int32_t size = reference->inputCount;
         ProblemDescription* const ordered = makeDescription(
             size, listValues(size, reference->minterms), listValues(size, reference->dontCares));
@@ -337,11 +346,7 @@ TEST(GeneratePrimes, MatchesTheLookupPassOnRandomFunctions)
                                   12, 15, 16, 17, 20, 24, 25, 31, 32, 33, 40};
     std::mt19937 random(20261223u);
     for (std::int32_t round = 0; round < 4000; ++round) {
-        const std::int32_t n =
-            sizes[static_cast<std::size_t>(round) % (sizeof sizes / sizeof sizes[0])];
-        ProblemDescription* const drawn = round % 3 == 2
-                                              ? denseShuffledDescription(random, 1 + round % 11)
-                                              : randomDescription(random, n);
+        ProblemDescription* const drawn = drawnDescription(random, round, sizes, 11);
         const std::int32_t size = drawn->inputCount;
         const bool same = matchesLookup(size, listValues(size, drawn->minterms),
                                         listValues(size, drawn->dontCares));
