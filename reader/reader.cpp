@@ -41,6 +41,16 @@ bool isConversionSpace(char character)
            character == '\f' || character == '\r';
 }
 
+// The run of digits at text, modulo 2^32; text moves past it.
+std::uint32_t digitsValue(const char*& text)
+{
+    std::uint32_t value = 0u;
+    for (; isDigit(*text); ++text) {
+        value = value * 10u + static_cast<std::uint32_t>(*text - '0');
+    }
+    return value;
+}
+
 // The standard decimal conversion with its signed 32-bit wrap-around:
 // leading white space, one sign, then digits; 0 without digits.
 std::int32_t convertDecimal(const char* text)
@@ -52,10 +62,7 @@ std::int32_t convertDecimal(const char* text)
     if (*text == '-' || *text == '+') {
         ++text;
     }
-    std::uint32_t value = 0u;
-    for (; isDigit(*text); ++text) {
-        value = value * 10u + static_cast<std::uint32_t>(*text - '0');
-    }
+    std::uint32_t value = digitsValue(text);
     if (negative) {
         value = 0u - value;
     }
@@ -96,7 +103,8 @@ void readNumberLine(ReaderState& state, const TermListEnd& list)
             return;
         }
         if (isDigit(*q)) {
-            appendTerm(state, list, convertDecimal(q));
+            // At a digit the conversion is the digits' value alone.
+            appendTerm(state, list, bitsAsSigned(digitsValue(q)));
         }
         while (*q != ' ' && *q != '\n' && *q != '\0') {
             ++q;

@@ -1,9 +1,9 @@
 // Cubes as bit masks over their rightmost 32 positions, for the prime
-// engines. Up to 32 variables the masks are read and written a word at a
-// time: reading gathers the fields of a word into 16 consecutive bits, which
-// a bit reversal turns from position order into minterm bit order (position
-// p carries bit n - 1 - p); writing spreads the mask bits into fields in
-// the opposite order, a byte at a time from a table.
+// engines. Position p carries bit n - 1 - p, so the order of positions is
+// the opposite of the order of bits. Up to 32 variables both directions go a
+// byte at a time through tables made at compile time: reading takes four
+// positions of a word to a nibble of each mask, writing spreads a byte of a
+// mask into eight fields, each in the opposite order.
 
 #include "terms.h"
 
@@ -12,15 +12,29 @@ namespace
 
 constexpr std::int32_t MASK_WIDTH = 32;
 
-// Bit k of the result is bit 2k of word: the low bits of the 16 fields.
-std::uint32_t gatherFieldLows(std::uint32_t word)
+// For each byte of a cube word (four positions, the first in its low
+// bits): in the low nibble its CODE_ONE positions, in the high nibble its
+// CODE_DASH positions, the first position in the nibble's top bit.
+struct ByteMasks {
+    std::uint8_t of[256];
+};
+
+constexpr ByteMasks makeByteMasks()
 {
-    word &= FIELD_LOW_BITS;
-    word = (word | (word >> 1)) & 0x33333333u;
-    word = (word | (word >> 2)) & 0x0F0F0F0Fu;
-    word = (word | (word >> 4)) & 0x00FF00FFu;
-    return (word | (word >> 8)) & 0x0000FFFFu;
+    ByteMasks table{};
+    for (std::uint32_t byte = 0; byte < 256u; ++byte) {
+        std::uint32_t found = 0u;
+        for (std::uint32_t field = 0; field < 4u; ++field) {
+            const std::uint32_t code = (byte >> (2u * field)) & CODE_DASH;
+            found |= (code == CODE_ONE ? 1u : 0u) << (3u - field);
+            found |= (code == CODE_DASH ? 1u : 0u) << (7u - field);
+        }
+        table.of[byte] = static_cast<std::uint8_t>(found);
+    }
+    return table;
 }
+
+constexpr ByteMasks BYTE_MASKS = makeByteMasks();
 
 // For each byte: its bits as 8 fields, low bit only, in the opposite order
 // (bit k of the byte in field 7 - k).
@@ -45,30 +59,16 @@ constexpr FieldTable REVERSED_FIELDS = makeFieldTable();
 
 // Bit b of bits goes to the low bit of field 31 - b: one field per bit, the
 // fields in the opposite order of the bits.
-std::uint64_t reversedFields(std::uint32_t bits)
+std::uint64_t reversedFields(std::uint32_t bits, std::int32_t n)
 {
     std::uint64_t fields = 0u;
-    for (std::uint32_t byte = 0; byte < 4u; ++byte) {
+    const std::uint32_t bytes =
+        static_cast<std::uint32_t>(n + 7) / 8u; // bits at n and above are unused
+    for (std::uint32_t byte = 0; byte < bytes; ++byte) {
         const std::uint64_t part = REVERSED_FIELDS.fields[(bits >> (8u * byte)) & 0xFFu];
         fields |= part << (16u * (3u - byte));
     }
     return fields;
-}
-
-std::uint32_t reverseBits(std::uint32_t bits)
-{
-    bits = ((bits >> 1) & 0x55555555u) | ((bits & 0x55555555u) << 1);
-    bits = ((bits >> 2) & 0x33333333u) | ((bits & 0x33333333u) << 2);
-    bits = ((bits >> 4) & 0x0F0F0F0Fu) | ((bits & 0x0F0F0F0Fu) << 4);
-    bits = ((bits >> 8) & 0x00FF00FFu) | ((bits & 0x00FF00FFu) << 8);
-    return (bits >> 16) | (bits << 16);
-}
-
-// Between position order (bit p for position p) and minterm bit order (bit
-// n - 1 - p) over n positions, 1 <= n <= 32; the map is its own inverse.
-std::uint32_t flipOrder(std::int32_t n, std::uint32_t bits)
-{
-    return reverseBits(bits) >> static_cast<std::uint32_t>(MASK_WIDTH - n);
 }
 
 std::uint32_t codeAt(const Cube* cube, std::int32_t position)
@@ -113,13 +113,23 @@ CubeMasks masksFromCube(std::int32_t n, const Cube* cube)
     if (n > MASK_WIDTH) {
         return masksFromWideCube(n, cube);
     }
-    const std::uint32_t second = n > 16 ? cube[1] : 0u;
-    const std::uint32_t ones =
-        gatherFieldLows(oneFields(cube[0])) | (gatherFieldLows(oneFields(second)) << 16);
-    // CODE_DASH: both bits of the field.
-    const std::uint32_t dashes =
-        gatherFieldLows(cube[0] & (cube[0] >> 1)) | (gatherFieldLows(second & (second >> 1)) << 16);
-    return CubeMasks{flipOrder(n, ones), flipOrder(n, dashes)};
+    // Four positions to a byte of a word. Group q's nibble goes to bits
+    // 28 - 4q to 31 - 4q, which puts position p at bit 31 - p; the shift at
+    // the end moves it to bit n - 1 - p. Beyond n the fields hold CODE_UNSET.
+    std::uint32_t ones = 0u;
+    std::uint32_t dashes = 0u;
+    for (std::int32_t group = 0; 4 * group < n; ++group) {
+        const std::uint32_t byte =
+            (cube[group / 4] >> (8u * static_cast<std::uint32_t>(group % 4))) & 0xFFu;
+        const std::uint32_t found = BYTE_MASKS.of[byte];
+        const std::uint32_t shift = 28u - 4u * static_cast<std::uint32_t>(group);
+        ones |= (found & 15u) << shift;
+        dashes |= (found >> 4) << shift;
+    }
+    const std::uint32_t unused = static_cast<std::uint32_t>(MASK_WIDTH - n);
+    ones >>= unused;
+    dashes >>= unused;
+    return CubeMasks{ones, dashes};
 }
 
 void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube* cube)
@@ -138,8 +148,8 @@ void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube
     // or CODE_DASH), high bit "may be 0" (anything but CODE_ONE) -- and the
     // shift moves it to position n - 1 - b.
     const std::uint32_t valid = n == MASK_WIDTH ? 0xFFFFFFFFu : (std::uint32_t{1} << n) - 1u;
-    const std::uint64_t byPosition = (reversedFields((masks.ones | masks.dashes) & valid) |
-                                      (reversedFields(~masks.ones & valid) << 1)) >>
+    const std::uint64_t byPosition = (reversedFields((masks.ones | masks.dashes) & valid, n) |
+                                      (reversedFields(~masks.ones & valid, n) << 1)) >>
                                      (2u * static_cast<std::uint32_t>(MASK_WIDTH - n));
     cube[0] = static_cast<std::uint32_t>(byPosition);
     if (n > 16) {
