@@ -145,45 +145,52 @@ std::uint64_t sortKey(const KeyLayout& layout, std::int32_t g, std::int32_t grou
     return (rank << layout.positionBits) | directed;
 }
 
+// The point of every input position.
+std::vector<std::uint32_t> pointsByPosition(const InputIndex& index)
+{
+    std::vector<std::uint32_t> pointAt(index.byPoint.size());
+    for (std::size_t point = 0; point < index.points.size(); ++point) {
+        for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
+             ++entry) {
+            pointAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
+                static_cast<std::uint32_t>(point);
+        }
+    }
+    return pointAt;
+}
+
 // Generation 0: each prime is a point, listed once per input copy, in
-// input order. The primes are sorted and walked beside the points, so that
-// finding their copies costs one read of the points.
-void addPointEntries(const InputIndex& index, const KeyLayout& layout,
-                     std::vector<std::uint32_t>& pointPrimes, std::vector<OrderEntry>& entries)
+// input order, the groups from the most 1s down. The input positions are
+// walked in order, so that only the groups are left to sort.
+std::vector<OrderEntry> pointEntries(const InputIndex& index, const KeyLayout& layout,
+                                     std::vector<std::uint32_t>& pointPrimes)
 {
     radixSort(
         pointPrimes, [](std::uint32_t mask) { return mask; },
         static_cast<std::uint32_t>(index.width));
+    std::vector<std::uint8_t> isPrime(index.points.size(), 0u);
     std::size_t point = 0;
     for (const std::uint32_t mask : pointPrimes) {
         while (index.points[point] != mask) {
             ++point;
         }
-        const std::int32_t group = bitCount(mask);
-        for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-             ++entry) {
-            const std::uint32_t position =
-                static_cast<std::uint32_t>(index.byPoint[static_cast<std::size_t>(entry)]);
-            entries.push_back(OrderEntry{sortKey(layout, 0, group, position), MaskCube{mask, 0u}});
+        isPrime[point] = 1u;
+    }
+    const std::vector<std::uint32_t> pointAt = pointsByPosition(index);
+    std::vector<OrderEntry> entries;
+    for (std::size_t position = 0; position < pointAt.size(); ++position) {
+        if (isPrime[pointAt[position]] != 0u) {
+            const std::uint32_t mask = index.points[pointAt[position]];
+            entries.push_back(
+                OrderEntry{sortKey(layout, 0, bitCount(mask), static_cast<std::uint32_t>(position)),
+                           MaskCube{mask, 0u}});
         }
     }
-}
-
-void addEntries(const InputIndex& index, const KeyLayout& layout,
-                const std::vector<MaskCube>& primes, std::vector<OrderEntry>& entries)
-{
-    std::vector<std::uint32_t> pointPrimes;
-    for (const MaskCube cube : primes) {
-        if (cube.dashes == 0u) {
-            pointPrimes.push_back(cube.ones);
-            continue;
-        }
-        const std::int32_t g = bitCount(cube.dashes);
-        const std::int32_t group = bitCount(cube.ones);
-        entries.push_back(
-            OrderEntry{sortKey(layout, g, group, lastPosition(index, cube.ones)), cube});
-    }
-    addPointEntries(index, layout, pointPrimes, entries);
+    const std::uint32_t positionBits = layout.positionBits;
+    radixSort(
+        entries, [positionBits](const OrderEntry& entry) { return entry.key >> positionBits; },
+        RANK_BITS);
+    return entries;
 }
 
 // Reused from one run of shared 0-corners to the next.
@@ -283,6 +290,32 @@ void orderTies(const InputIndex& index, std::vector<OrderEntry>& entries)
     }
 }
 
+// The entries of every prime, the primes of generation 0 last.
+std::vector<OrderEntry> sortedEntries(const InputIndex& index, const KeyLayout& layout,
+                                      const std::vector<MaskCube>& primes)
+{
+    std::vector<OrderEntry> entries;
+    entries.reserve(primes.size());
+    std::vector<std::uint32_t> pointPrimes;
+    for (const MaskCube cube : primes) {
+        if (cube.dashes == 0u) {
+            pointPrimes.push_back(cube.ones);
+            continue;
+        }
+        const std::int32_t g = bitCount(cube.dashes);
+        const std::int32_t group = bitCount(cube.ones);
+        entries.push_back(
+            OrderEntry{sortKey(layout, g, group, lastPosition(index, cube.ones)), cube});
+    }
+    radixSort(
+        entries, [](const OrderEntry& entry) { return entry.key; },
+        layout.positionBits + RANK_BITS);
+    orderTies(index, entries);
+    const std::vector<OrderEntry> points = pointEntries(index, layout, pointPrimes);
+    entries.insert(entries.end(), points.begin(), points.end());
+    return entries;
+}
+
 } // namespace
 
 InputIndex makeInputIndex(const ProblemDescription* description)
@@ -323,14 +356,8 @@ void pushPrimesInReportOrder(ProblemDescription* description, InputIndex& index,
                              const std::vector<MaskCube>& primes)
 {
     buildTable(index, primes.size());
-    const KeyLayout layout = keyLayout(index.byPoint.size());
-    std::vector<OrderEntry> entries;
-    entries.reserve(primes.size());
-    addEntries(index, layout, primes, entries);
-    radixSort(
-        entries, [](const OrderEntry& entry) { return entry.key; },
-        layout.positionBits + RANK_BITS);
-    orderTies(index, entries);
+    const std::vector<OrderEntry> entries =
+        sortedEntries(index, keyLayout(index.byPoint.size()), primes);
     // Pushed at the head, so the last entry goes first.
     for (std::size_t entry = entries.size(); entry-- > 0;) {
         Cube* const cube = makeCube(description->wordCount);
