@@ -178,6 +178,7 @@ std::vector<OrderEntry> pointEntries(const InputIndex& index, const KeyLayout& l
     }
     const std::vector<std::uint32_t> pointAt = pointsByPosition(index);
     std::vector<OrderEntry> entries;
+    entries.reserve(pointAt.size()); // at most one entry per input term
     for (std::size_t position = 0; position < pointAt.size(); ++position) {
         if (isPrime[pointAt[position]] != 0u) {
             const std::uint32_t mask = index.points[pointAt[position]];
@@ -311,7 +312,10 @@ std::vector<OrderEntry> sortedEntries(const InputIndex& index, const KeyLayout& 
         entries, [](const OrderEntry& entry) { return entry.key; },
         layout.positionBits + RANK_BITS);
     orderTies(index, entries);
-    const std::vector<OrderEntry> points = pointEntries(index, layout, pointPrimes);
+    std::vector<OrderEntry> points = pointEntries(index, layout, pointPrimes);
+    if (entries.empty()) {
+        return points;
+    }
     entries.insert(entries.end(), points.begin(), points.end());
     return entries;
 }
