@@ -47,7 +47,8 @@ KeyLayout keyLayout(std::size_t inputs)
     return layout;
 }
 
-// Where a dense table of point numbers pays: at most this many entries per point.
+// Where a table of last positions by mask pays: at most this many entries
+// per point, and no more than 2^24 entries (64 MB).
 constexpr std::size_t TABLE_ENTRIES_PER_POINT = 8;
 constexpr std::int32_t TABLE_MAX_WIDTH = 24;
 
