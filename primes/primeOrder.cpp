@@ -166,6 +166,9 @@ std::vector<std::uint32_t> pointsByPosition(const InputIndex& index)
 std::vector<OrderEntry> pointEntries(const InputIndex& index, const KeyLayout& layout,
                                      std::vector<std::uint32_t>& pointPrimes)
 {
+    if (pointPrimes.empty()) {
+        return {};
+    }
     radixSort(
         pointPrimes, [](std::uint32_t mask) { return mask; },
         static_cast<std::uint32_t>(index.width));

@@ -82,16 +82,32 @@ void releaseCube(Cube* cube)
 
 #endif
 
+// Cubes of a few words, nearly all of them, are filled word by word: a
+// call of memset or memcpy costs more than the words.
+constexpr std::int32_t SHORT_CUBE = 4;
+
 Cube* makeCube(std::int32_t wordCount)
 {
     Cube* const cube = allocateCube(wordCount);
-    std::memset(cube, 0, static_cast<std::size_t>(wordCount) * sizeof(Cube));
+    if (wordCount > SHORT_CUBE) {
+        std::memset(cube, 0, static_cast<std::size_t>(wordCount) * sizeof(Cube));
+        return cube;
+    }
+    for (std::int32_t word = 0; word < wordCount; ++word) {
+        cube[word] = 0u;
+    }
     return cube;
 }
 
 Cube* copyCube(std::int32_t wordCount, const Cube* source)
 {
     Cube* const cube = allocateCube(wordCount);
-    std::memcpy(cube, source, static_cast<std::size_t>(wordCount) * sizeof(Cube));
+    if (wordCount > SHORT_CUBE) {
+        std::memcpy(cube, source, static_cast<std::size_t>(wordCount) * sizeof(Cube));
+        return cube;
+    }
+    for (std::int32_t word = 0; word < wordCount; ++word) {
+        cube[word] = source[word];
+    }
     return cube;
 }
