@@ -1,6 +1,7 @@
 #include "terms.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -56,6 +57,7 @@ std::uint32_t wordValue(std::int32_t n, std::int32_t wordIndex, std::uint32_t on
 // The text of the four positions of every byte value, '\0' for CODE_UNSET.
 struct ByteText {
     char text[256][4];
+    bool complete[256]; // no CODE_UNSET among the four
 };
 
 constexpr ByteText makeByteText()
@@ -66,6 +68,8 @@ constexpr ByteText makeByteText()
         for (std::uint32_t field = 0; field < 4u; ++field) {
             table.text[byte][field] = codeText[(byte >> (2u * field)) & CODE_DASH];
         }
+        table.complete[byte] = table.text[byte][0] != '\0' && table.text[byte][1] != '\0' &&
+                               table.text[byte][2] != '\0' && table.text[byte][3] != '\0';
     }
     return table;
 }
@@ -73,10 +77,15 @@ constexpr ByteText makeByteText()
 constexpr ByteText BYTE_TEXT = makeByteText();
 
 // Appends the text of the first positions of byte to line at length;
-// returns the new length.
+// returns the new length. Four positions without CODE_UNSET, as every
+// cube the system builds has, are four characters copied at once.
 std::size_t appendByteText(char* line, std::size_t length, std::uint32_t byte,
                            std::int32_t positions)
 {
+    if (positions == 4 && BYTE_TEXT.complete[byte]) {
+        std::memcpy(line + length, BYTE_TEXT.text[byte], 4);
+        return length + 4;
+    }
     for (std::int32_t field = 0; field < positions; ++field) {
         const char character = BYTE_TEXT.text[byte][field];
         if (character != '\0') {
@@ -92,10 +101,9 @@ std::size_t appendPositionText(const Cube* cube, std::int32_t from, std::int32_t
                                std::size_t length)
 {
     for (std::int32_t position = from; position < to; position += 4) {
-        const std::uint32_t byte =
-            (cube[position / POSITIONS_PER_WORD] >> shiftOf(position)) & 0xFFu;
-        const std::int32_t positions = to - position < 4 ? to - position : 4;
-        length = appendByteText(line, length, byte, positions);
+        const std::uint32_t word = cube[position / POSITIONS_PER_WORD];
+        const std::uint32_t byte = (word >> shiftOf(position)) & 0xFFu;
+        length = appendByteText(line, length, byte, to - position < 4 ? to - position : 4);
     }
     return length;
 }
