@@ -343,6 +343,8 @@ def full_cases():
         Case("64 sparse cubes over 40", "cubes", 40, (64, 6, 40), "sparse cubes"),
         Case("sub-cube of 20 inside 32 + 1,000 noise", "subcube", 32, (20, 1000, 32),
              "sub-cube"),
+        Case("sub-cube of 20 inside 40 + 1,000 noise", "subcube", 40, (20, 1000, 40),
+             "sub-cube"),
     ]
     return cases
 

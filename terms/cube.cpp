@@ -108,6 +108,18 @@ std::size_t appendPositionText(const Cube* cube, std::int32_t from, std::int32_t
     return length;
 }
 
+// True when a position left of first holds CODE_ONE.
+bool hasOnesBefore(const Cube* cube, std::int32_t first)
+{
+    for (std::int32_t wordIndex = 0; wordIndex < first / POSITIONS_PER_WORD; ++wordIndex) {
+        if (oneFields(cube[wordIndex]) != 0u) {
+            return true;
+        }
+    }
+    const std::uint32_t before = positionBits(first, first / POSITIONS_PER_WORD);
+    return oneFields(cube[first / POSITIONS_PER_WORD] & before) != 0u;
+}
+
 } // namespace
 
 std::int32_t cubeWordCount(std::int32_t n)
@@ -140,8 +152,8 @@ std::int32_t cubeValue(std::int32_t n, const Cube* cube)
     if (cube == nullptr) {
         return -1;
     }
-    if (n <= 32) {
-        // No position wraps: the value is the mask of the CODE_ONE positions.
+    if (n <= 32 || !hasOnesBefore(cube, n - 32)) {
+        // No CODE_ONE position wraps: the value is the mask of the rightmost 32.
         return bitsAsSigned(masksFromCube(n, cube).ones);
     }
     std::uint32_t sum = 0u;

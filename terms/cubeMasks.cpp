@@ -1,9 +1,11 @@
 // Cubes as bit masks over their rightmost 32 positions, for the prime
 // engines. Position p carries bit n - 1 - p, so the order of positions is
-// the opposite of the order of bits. Up to 32 variables both directions go a
-// byte at a time through tables made at compile time: reading takes four
-// positions of a word to a nibble of each mask, writing spreads a byte of a
-// mask into eight fields, each in the opposite order.
+// the opposite of the order of bits. The 32 positions that masks cover are
+// taken from the cube as one 64-bit window of fields (above 32 variables it
+// starts at position n - 32), and both directions go a byte at a time
+// through tables made at compile time: reading takes four positions to a
+// nibble of each mask, writing spreads a byte of a mask into eight fields,
+// each in the opposite order.
 
 #include "terms.h"
 
@@ -71,36 +73,68 @@ std::uint64_t reversedFields(std::uint32_t bits, std::int32_t n)
     return fields;
 }
 
-std::uint32_t codeAt(const Cube* cube, std::int32_t position)
+// The 32 fields of positions first to first + 31 as one 64-bit word.
+std::uint64_t fieldWindow(const Cube* cube, std::int32_t first)
 {
-    const std::uint32_t shift = 2u * static_cast<std::uint32_t>(position % 16);
-    return (cube[position / 16] >> shift) & CODE_DASH;
-}
-
-// More than 32 variables: the 32 rightmost positions one at a time.
-CubeMasks masksFromWideCube(std::int32_t n, const Cube* cube)
-{
-    CubeMasks masks{0u, 0u};
-    for (std::uint32_t bit = 0; bit < 32u; ++bit) {
-        const std::uint32_t code = codeAt(cube, n - 1 - static_cast<std::int32_t>(bit));
-        masks.ones |= (code == CODE_ONE ? 1u : 0u) << bit;
-        masks.dashes |= (code == CODE_DASH ? 1u : 0u) << bit;
+    const std::size_t word = static_cast<std::size_t>(first / 16);
+    const std::uint32_t offset = 2u * static_cast<std::uint32_t>(first % 16);
+    const std::uint64_t window = cube[word] | (std::uint64_t{cube[word + 1]} << 32);
+    if (offset == 0u) {
+        return window;
     }
-    return masks;
+    return (window >> offset) | (std::uint64_t{cube[word + 2]} << (64u - offset));
 }
 
+// The masks of the n <= 32 positions whose fields are the low 2n bits of
+// fields. Four positions to a byte: group q's nibble goes to bits 28 - 4q
+// to 31 - 4q, which puts position p at bit 31 - p; the shift at the end
+// moves it to bit n - 1 - p. Fields beyond n hold CODE_UNSET.
+CubeMasks masksFromFields(std::uint64_t fields, std::int32_t n)
+{
+    std::uint32_t ones = 0u;
+    std::uint32_t dashes = 0u;
+    for (std::uint32_t group = 0; 4 * group < static_cast<std::uint32_t>(n); ++group) {
+        const std::uint32_t found = BYTE_MASKS.of[(fields >> (8u * group)) & 0xFFu];
+        const std::uint32_t shift = 28u - 4u * group;
+        ones |= (found & 15u) << shift;
+        dashes |= (found >> 4) << shift;
+    }
+    const std::uint32_t unused = static_cast<std::uint32_t>(MASK_WIDTH - n);
+    return CubeMasks{ones >> unused, dashes >> unused};
+}
+
+// The fields of n <= 32 positions from the masks, position p in field p:
+// bit b's field, 31 - b, holds its code -- low bit "may be 1" (CODE_ONE or
+// CODE_DASH), high bit "may be 0" (anything but CODE_ONE) -- and the shift
+// moves it to field n - 1 - b.
+std::uint64_t fieldsFromMasks(CubeMasks masks, std::int32_t n)
+{
+    const std::uint32_t valid = n == MASK_WIDTH ? 0xFFFFFFFFu : (std::uint32_t{1} << n) - 1u;
+    return (reversedFields((masks.ones | masks.dashes) & valid, n) |
+            (reversedFields(~masks.ones & valid, n) << 1)) >>
+           (2u * static_cast<std::uint32_t>(MASK_WIDTH - n));
+}
+
+// More than 32 variables: positions 0 to n - 33 hold CODE_ZERO, and the 32
+// after them, from first = n - 32 on, the fields of the masks.
 void wideCubeFromMasks(std::int32_t n, CubeMasks masks, Cube* cube)
 {
-    for (std::int32_t position = 0; position < n; ++position) {
-        const std::int32_t bit = n - 1 - position;
-        std::uint32_t code = CODE_ZERO;
-        if (bit < MASK_WIDTH) {
-            const std::uint32_t one = std::uint32_t{1} << static_cast<std::uint32_t>(bit);
-            code = (masks.dashes & one) != 0u ? CODE_DASH
-                                              : ((masks.ones & one) != 0u ? CODE_ONE : CODE_ZERO);
-        }
-        cube[position / 16] |= code << (2u * static_cast<std::uint32_t>(position % 16));
+    const std::int32_t first = n - MASK_WIDTH;
+    const std::size_t word = static_cast<std::size_t>(first / 16);
+    const std::uint32_t offset = 2u * static_cast<std::uint32_t>(first % 16);
+    const std::uint64_t fields = fieldsFromMasks(masks, MASK_WIDTH);
+    for (std::size_t before = 0; before < word; ++before) {
+        cube[before] = 0xAAAAAAAAu; // 16 fields of CODE_ZERO
     }
+    if (offset == 0u) {
+        cube[word] = static_cast<std::uint32_t>(fields);
+        cube[word + 1] = static_cast<std::uint32_t>(fields >> 32);
+        return;
+    }
+    const std::uint32_t zeros = 0xAAAAAAAAu & ((std::uint32_t{1} << offset) - 1u);
+    cube[word] = zeros | static_cast<std::uint32_t>(fields << offset);
+    cube[word + 1] = static_cast<std::uint32_t>(fields >> (32u - offset));
+    cube[word + 2] = static_cast<std::uint32_t>(fields >> (64u - offset));
 }
 
 } // namespace
@@ -111,25 +145,10 @@ CubeMasks masksFromCube(std::int32_t n, const Cube* cube)
         return CubeMasks{0u, 0u};
     }
     if (n > MASK_WIDTH) {
-        return masksFromWideCube(n, cube);
+        return masksFromFields(fieldWindow(cube, n - MASK_WIDTH), MASK_WIDTH);
     }
-    // Four positions to a byte of a word. Group q's nibble goes to bits
-    // 28 - 4q to 31 - 4q, which puts position p at bit 31 - p; the shift at
-    // the end moves it to bit n - 1 - p. Beyond n the fields hold CODE_UNSET.
-    std::uint32_t ones = 0u;
-    std::uint32_t dashes = 0u;
-    for (std::int32_t group = 0; 4 * group < n; ++group) {
-        const std::uint32_t byte =
-            (cube[group / 4] >> (8u * static_cast<std::uint32_t>(group % 4))) & 0xFFu;
-        const std::uint32_t found = BYTE_MASKS.of[byte];
-        const std::uint32_t shift = 28u - 4u * static_cast<std::uint32_t>(group);
-        ones |= (found & 15u) << shift;
-        dashes |= (found >> 4) << shift;
-    }
-    const std::uint32_t unused = static_cast<std::uint32_t>(MASK_WIDTH - n);
-    ones >>= unused;
-    dashes >>= unused;
-    return CubeMasks{ones, dashes};
+    const std::uint64_t second = n > 16 ? cube[1] : 0u;
+    return masksFromFields(cube[0] | (second << 32), n);
 }
 
 void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube* cube)
@@ -144,15 +163,9 @@ void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube
         wideCubeFromMasks(n, masks, cube);
         return;
     }
-    // Bit b's field, 31 - b, holds its code -- low bit "may be 1" (CODE_ONE
-    // or CODE_DASH), high bit "may be 0" (anything but CODE_ONE) -- and the
-    // shift moves it to position n - 1 - b.
-    const std::uint32_t valid = n == MASK_WIDTH ? 0xFFFFFFFFu : (std::uint32_t{1} << n) - 1u;
-    const std::uint64_t byPosition = (reversedFields((masks.ones | masks.dashes) & valid, n) |
-                                      (reversedFields(~masks.ones & valid, n) << 1)) >>
-                                     (2u * static_cast<std::uint32_t>(MASK_WIDTH - n));
-    cube[0] = static_cast<std::uint32_t>(byPosition);
+    const std::uint64_t fields = fieldsFromMasks(masks, n);
+    cube[0] = static_cast<std::uint32_t>(fields);
     if (n > 16) {
-        cube[1] = static_cast<std::uint32_t>(byPosition >> 32);
+        cube[1] = static_cast<std::uint32_t>(fields >> 32);
     }
 }

@@ -76,6 +76,7 @@ const MaskCase maskCases[] = {
     {32, "-1111111111111111111111111111111", 0x7FFFFFFFu, 0x80000000u},
     {33, "0-000000000000000000000000000000-", 0u, 0x80000001u}, // position 0 is left of bit 31
     {40, "000000001-------------------------------", 0x80000000u, 0x7FFFFFFFu},
+    {48, "00000000000000001000000000000000000000000000000-", 0x80000000u, 1u}, // from a word start
 };
 
 // The cube of a text, position by position, every other bit zero.
