@@ -24,6 +24,11 @@ namespace
 constexpr std::int32_t MOST_GENERATED_TERMS = 400;
 constexpr std::int32_t LARGEST_ALL_PAIRS_COUNT = 12;
 
+// The dense engine alone makes bitmaps of 2^n bits whatever the number of
+// terms; past this count a few hundred terms are not its case, and the tool
+// hands them to it only where they fill its bitmaps.
+constexpr std::int32_t LARGEST_DENSE_ALONE_COUNT = 16;
+
 // Counts above this make cubes of megabytes: valid, but too slow to fuzz.
 constexpr std::uint32_t LARGEST_FUZZED_COUNT = 4096;
 
@@ -141,10 +146,12 @@ void checkGeneration(const std::uint8_t* data, std::size_t size, ProblemDescript
     requireSameFrom(
         data, size, description, [](ProblemDescription* d) { generatePrimesLookup(d); },
         "the tool's list is the lookup pass's");
-    requireSameFrom(
-        data, size, description,
-        [](ProblemDescription* d) { generatePrimesWith(d, PrimeEngine::dense); },
-        "the dense engine's list is the lookup pass's");
+    if (description->inputCount <= LARGEST_DENSE_ALONE_COUNT) {
+        requireSameFrom(
+            data, size, description,
+            [](ProblemDescription* d) { generatePrimesWith(d, PrimeEngine::dense); },
+            "the dense engine's list is the lookup pass's");
+    }
     requireSameFrom(
         data, size, description,
         [](ProblemDescription* d) { generatePrimesWith(d, PrimeEngine::recursive); },
