@@ -1,7 +1,8 @@
 #pragma once
 
 // Internal to primes/: bit helpers for point sets held in 64-bit words, where
-// point p of a word is bit p. Portable code: no compiler builtins.
+// point p of a word is bit p. Portable code: no compiler builtins. (The bit
+// count of a 32-bit word is terms.h's bitCount.)
 
 #include <cstdint>
 
@@ -38,13 +39,4 @@ inline std::uint32_t lowestBitPosition(std::uint64_t word)
 {
     const std::uint64_t lowest = word & (~word + 1u);
     return BIT_POSITIONS.of[(lowest * DE_BRUIJN) >> DE_BRUIJN_SHIFT];
-}
-
-// Number of set bits, a word at a time.
-inline std::int32_t bitCount(std::uint32_t bits)
-{
-    bits = bits - ((bits >> 1) & 0x55555555u);
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<std::int32_t>((bits * 0x01010101u) >> 24);
 }

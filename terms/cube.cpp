@@ -23,15 +23,6 @@ std::uint32_t positionBits(std::int32_t n, std::int32_t wordIndex)
     return (std::uint32_t{1} << (2u * static_cast<std::uint32_t>(positions))) - 1u;
 }
 
-// Number of set bits, a word at a time (no compiler builtins).
-std::int32_t bitCount(std::uint32_t bits)
-{
-    bits = bits - ((bits >> 1) & 0x55555555u);
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<std::int32_t>((bits * 0x01010101u) >> 24);
-}
-
 std::uint32_t shiftOf(std::int32_t position)
 {
     return 2u * static_cast<std::uint32_t>(position % POSITIONS_PER_WORD);

@@ -49,6 +49,15 @@ inline std::uint32_t zeroFields(std::uint32_t word)
     return (word >> 1) & ~word & FIELD_LOW_BITS;
 }
 
+// Number of set bits, a word at a time (no compiler builtins).
+inline std::int32_t bitCount(std::uint32_t bits)
+{
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<std::int32_t>((bits * 0x01010101u) >> 24);
+}
+
 // Both bits of the fields whose low bits are given: XOR with a word turns
 // CODE_ZERO into CODE_ONE there, OR turns either into CODE_DASH.
 inline std::uint32_t fieldBits(std::uint32_t lowBits)

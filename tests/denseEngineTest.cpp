@@ -14,46 +14,6 @@
 namespace
 {
 
-std::int32_t onesIn(std::uint32_t value)
-{
-    std::int32_t count = 0;
-    for (; value != 0u; value &= value - 1u) {
-        ++count;
-    }
-    return count;
-}
-
-std::uint32_t pointCount(std::int32_t width)
-{
-    return std::uint32_t{1} << static_cast<std::uint32_t>(width);
-}
-
-std::vector<std::uint32_t> pointsWhere(std::int32_t width,
-                                       const std::function<bool(std::uint32_t)>& inSet)
-{
-    std::vector<std::uint32_t> points;
-    for (std::uint32_t point = 0; point < pointCount(width); ++point) {
-        if (inSet(point)) {
-            points.push_back(point);
-        }
-    }
-    return points;
-}
-
-// Every point of the cube is in the set (a sorted vector).
-bool coversOnlyPoints(const std::vector<std::uint32_t>& points, std::uint32_t ones,
-                      std::uint32_t dashes)
-{
-    for (std::uint32_t sub = dashes;; sub = (sub - 1u) & dashes) {
-        if (!std::binary_search(points.begin(), points.end(), ones | sub)) {
-            return false;
-        }
-        if (sub == 0u) {
-            return true;
-        }
-    }
-}
-
 // Each cube is distinct, an implicant of the points, and no dash more makes
 // another implicant of it.
 void expectDistinctPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
@@ -63,11 +23,11 @@ void expectDistinctPrimes(const std::vector<std::uint32_t>& points, std::int32_t
     EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end()));
     for (const MaskCube& cube : sorted) {
         ASSERT_EQ(0u, cube.ones & cube.dashes) << cube;
-        ASSERT_TRUE(coversOnlyPoints(points, cube.ones, cube.dashes)) << cube;
+        ASSERT_TRUE(isImplicantOf(points, cube.ones, cube.dashes)) << cube;
         for (std::int32_t position = 0; position < width; ++position) {
             const std::uint32_t bit = std::uint32_t{1} << static_cast<std::uint32_t>(position);
             if ((cube.dashes & bit) == 0u) {
-                EXPECT_FALSE(coversOnlyPoints(points, cube.ones & ~bit, cube.dashes | bit))
+                EXPECT_FALSE(isImplicantOf(points, cube.ones & ~bit, cube.dashes | bit))
                     << cube << " grows at bit " << position;
             }
         }
@@ -85,8 +45,8 @@ struct StructuredCase {
 const StructuredCase structuredCases[] = {
     {"all points of 12", 12, [](std::uint32_t) { return true; }, 1, 12},
     {"all points of 16", 16, [](std::uint32_t) { return true; }, 1, 16},
-    {"parity of 14", 14, [](std::uint32_t point) { return onesIn(point) % 2 == 1; }, 8192, 0},
-    {"majority of 9", 9, [](std::uint32_t point) { return onesIn(point) >= 5; }, 126, 4},
+    {"parity of 14", 14, [](std::uint32_t point) { return bitCount(point) % 2 == 1; }, 8192, 0},
+    {"majority of 9", 9, [](std::uint32_t point) { return bitCount(point) >= 5; }, 126, 4},
 };
 
 TEST(DensePrimes, FindsTheKnownPrimesOfStructuredFunctions)
@@ -97,7 +57,7 @@ TEST(DensePrimes, FindsTheKnownPrimesOfStructuredFunctions)
         const std::vector<MaskCube> primes = densePrimes(points, row.width);
         ASSERT_EQ(row.primeCount, primes.size());
         for (const MaskCube& cube : primes) {
-            EXPECT_EQ(row.dashesEach, onesIn(cube.dashes)) << cube;
+            EXPECT_EQ(row.dashesEach, bitCount(cube.dashes)) << cube;
         }
         expectDistinctPrimes(points, row.width, primes);
     }

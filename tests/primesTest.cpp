@@ -170,81 +170,6 @@ TEST(GeneratePrimesLookup, MatchesTheAllPairsPassOnRandomFunctions)
     }
 }
 
-// Every prime implicant of the set, by looking at all 3^n cubes: a cube is
-// an implicant when every minterm it covers is in the set, and prime when
-// no cube with one more dash is an implicant.
-std::set<std::string> brutePrimes(std::int32_t n, const std::vector<bool>& inSet)
-{
-    std::set<std::string> implicants;
-    std::int32_t cubes = 1;
-    for (std::int32_t position = 0; position < n; ++position) {
-        cubes *= 3;
-    }
-    for (std::int32_t index = 0; index < cubes; ++index) {
-        std::string text;
-        for (std::int32_t position = 0, rest = index; position < n; ++position, rest /= 3) {
-            text += "01-"[rest % 3];
-        }
-        bool covered = true;
-        for (std::uint32_t minterm = 0; covered && minterm < inSet.size(); ++minterm) {
-            bool inside = true;
-            for (std::int32_t position = 0; inside && position < n; ++position) {
-                const char bit =
-                    ((minterm >> static_cast<std::uint32_t>(n - 1 - position)) & 1u) != 0u ? '1'
-                                                                                           : '0';
-                inside = text[static_cast<std::size_t>(position)] == '-' ||
-                         text[static_cast<std::size_t>(position)] == bit;
-            }
-            covered = !inside || inSet[minterm];
-        }
-        if (covered) {
-            implicants.insert(text);
-        }
-    }
-    std::set<std::string> primes;
-    for (const std::string& text : implicants) {
-        bool prime = true;
-        for (std::size_t position = 0; prime && position < text.size(); ++position) {
-            std::string larger = text;
-            larger[position] = '-';
-            prime = larger == text || implicants.count(larger) == 0;
-        }
-        if (prime) {
-            primes.insert(text);
-        }
-    }
-    return primes;
-}
-
-TEST(GeneratePrimesLookup, FindsExactlyThePrimeImplicantsOfRandomFunctions)
-{
-    std::mt19937 random(7u);
-    for (std::int32_t round = 0; round < 3000; ++round) {
-        const std::int32_t n = 1 + round % 8;
-        const std::uint32_t size = 1u << n;
-        const std::uint32_t density = static_cast<std::uint32_t>(random()) % 100u;
-        std::vector<std::int32_t> lists[2];
-        std::vector<bool> inSet(size, false);
-        for (std::uint32_t minterm = 0; minterm < size; ++minterm) {
-            if (static_cast<std::uint32_t>(random()) % 100u < density) {
-                lists[random() % 4u == 0u ? 1 : 0].push_back(static_cast<std::int32_t>(minterm));
-                inSet[minterm] = true;
-            }
-        }
-        ProblemDescription* const description = makeDescription(n, lists[0], lists[1]);
-        generatePrimesLookup(description);
-        const std::vector<std::string> found = listTexts(n, description->primes);
-        const std::set<std::string> distinct(found.begin(), found.end());
-        ASSERT_EQ(found.size(), distinct.size()) << "no duplicates without duplicate input";
-        if (lists[0].empty() && lists[1].empty()) {
-            ASSERT_TRUE(found.empty());
-        } else {
-            ASSERT_EQ(brutePrimes(n, inSet), distinct) << "round " << round;
-        }
-        releaseProblemDescription(description);
-    }
-}
-
 // The distinct primes that the lookup pass leaves, as masks.
 std::vector<MaskCube> distinctMasks(std::int32_t n, const TermNode* head)
 {
@@ -256,6 +181,36 @@ std::vector<MaskCube> distinctMasks(std::int32_t n, const TermNode* head)
     masks = sortCubes(masks);
     masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
     return masks;
+}
+
+TEST(GeneratePrimesLookup, FindsExactlyThePrimeImplicantsOfRandomFunctions)
+{
+    std::mt19937 random(7u);
+    for (std::int32_t round = 0; round < 3000; ++round) {
+        const std::int32_t n = 1 + round % 8;
+        const std::uint32_t size = 1u << n;
+        const std::uint32_t density = static_cast<std::uint32_t>(random()) % 100u;
+        std::vector<std::int32_t> lists[2];
+        std::vector<std::uint32_t> points;
+        for (std::uint32_t minterm = 0; minterm < size; ++minterm) {
+            if (static_cast<std::uint32_t>(random()) % 100u < density) {
+                lists[random() % 4u == 0u ? 1 : 0].push_back(static_cast<std::int32_t>(minterm));
+                points.push_back(minterm);
+            }
+        }
+        ProblemDescription* const description = makeDescription(n, lists[0], lists[1]);
+        generatePrimesLookup(description);
+        const std::vector<std::string> found = listTexts(n, description->primes);
+        const std::set<std::string> distinct(found.begin(), found.end());
+        ASSERT_EQ(found.size(), distinct.size()) << "no duplicates without duplicate input";
+        if (lists[0].empty() && lists[1].empty()) {
+            ASSERT_TRUE(found.empty());
+        } else {
+            ASSERT_EQ(bruteForcePrimes(points, n), distinctMasks(n, description->primes))
+                << "round " << round;
+        }
+        releaseProblemDescription(description);
+    }
 }
 
 // A dense function in shuffled input order: each of the 2^n numbers in with
@@ -364,15 +319,6 @@ struct StructuredCase {
     bool (*inSet)(std::uint32_t point, std::int32_t n);
 };
 
-std::int32_t onesIn(std::uint32_t point)
-{
-    std::int32_t ones = 0;
-    for (; point != 0u; point &= point - 1u) {
-        ++ones;
-    }
-    return ones;
-}
-
 // An adder of (n - 1) / 2 bits: a in the high bits, b below, and the carry
 // in at bit 0 when n is odd.
 std::uint32_t adderSum(std::uint32_t point, std::int32_t n)
@@ -386,9 +332,9 @@ std::uint32_t adderSum(std::uint32_t point, std::int32_t n)
 
 const StructuredCase structuredCases[] = {
     {"all points", 10, [](std::uint32_t, std::int32_t) { return true; }},
-    {"parity", 10, [](std::uint32_t point, std::int32_t) { return onesIn(point) % 2 == 1; }},
-    {"majority", 9, [](std::uint32_t point, std::int32_t n) { return 2 * onesIn(point) > n; }},
-    {"threshold 3 of 8", 8, [](std::uint32_t point, std::int32_t) { return onesIn(point) >= 3; }},
+    {"parity", 10, [](std::uint32_t point, std::int32_t) { return bitCount(point) % 2 == 1; }},
+    {"majority", 9, [](std::uint32_t point, std::int32_t n) { return 2 * bitCount(point) > n; }},
+    {"threshold 3 of 8", 8, [](std::uint32_t point, std::int32_t) { return bitCount(point) >= 3; }},
     {"adder carry", 8,
      [](std::uint32_t point, std::int32_t n) { return (adderSum(point, n) >> (n / 2)) != 0u; }},
     {"adder carry with carry-in", 9,

@@ -131,26 +131,6 @@ TEST(RecursiveEngine, EdgeFunctionsGiveTheirPrimes)
 
 // ---- structured functions --------------------------------------------------
 
-std::uint32_t popcount(std::uint32_t word)
-{
-    std::uint32_t count = 0;
-    for (; word != 0u; word &= word - 1u) {
-        ++count;
-    }
-    return count;
-}
-
-Points pointsWhere(std::int32_t width, const std::function<bool(std::uint32_t)>& in)
-{
-    Points points;
-    for (std::uint32_t point = 0; point < bitOf(width); ++point) {
-        if (in(point)) {
-            points.push_back(point);
-        }
-    }
-    return points;
-}
-
 // Carry out of a + b (+ carry-in at bit 0): a above b, both of bits bits.
 Points adderCarry(std::int32_t bits, bool carryIn)
 {
@@ -163,9 +143,9 @@ Points adderCarry(std::int32_t bits, bool carryIn)
     });
 }
 
-Points atLeast(std::int32_t width, std::uint32_t count)
+Points atLeast(std::int32_t width, std::int32_t count)
 {
-    return pointsWhere(width, [count](std::uint32_t point) { return popcount(point) >= count; });
+    return pointsWhere(width, [count](std::uint32_t point) { return bitCount(point) >= count; });
 }
 
 // A sub-cube of 20 free low bits, the top 12 fixed (bit 31 set), with points
@@ -182,8 +162,8 @@ std::pair<Points, std::size_t> subCubeWithNoise()
     }
     while (noise.size() < 300u) {
         const std::uint32_t point = word(random);
-        const auto far = [point](std::uint32_t other) { return popcount(point ^ other) >= 2u; };
-        if (popcount((point ^ prefix) >> 20u) >= 2u &&
+        const auto far = [point](std::uint32_t other) { return bitCount(point ^ other) >= 2; };
+        if (bitCount((point ^ prefix) >> 20u) >= 2 &&
             std::all_of(noise.begin(), noise.end(), far)) {
             noise.push_back(point);
         }
@@ -204,18 +184,6 @@ bool hasPoint(const Points& points, std::uint32_t point)
     return std::binary_search(points.begin(), points.end(), point);
 }
 
-bool isImplicant(const Points& points, std::uint32_t ones, std::uint32_t dashes)
-{
-    for (std::uint32_t sub = dashes;; sub = (sub - 1u) & dashes) {
-        if (!hasPoint(points, ones | sub)) {
-            return false;
-        }
-        if (sub == 0u) {
-            return true;
-        }
-    }
-}
-
 // Counts the cubes that are not distinct prime implicants of points. A cube
 // grows by a bit it fixes when the cube across that bit is an implicant too.
 std::int32_t badPrimes(const Points& points, std::int32_t width, std::vector<MaskCube> cubes)
@@ -226,9 +194,10 @@ std::int32_t badPrimes(const Points& points, std::int32_t width, std::vector<Mas
     const std::uint32_t all = width >= 32 ? ~0u : bitOf(width) - 1u;
     for (const MaskCube& cube : cubes) {
         bool prime = (cube.ones & cube.dashes) == 0u && ((cube.ones | cube.dashes) & ~all) == 0u &&
-                     isImplicant(points, cube.ones, cube.dashes);
+                     isImplicantOf(points, cube.ones, cube.dashes);
         for (std::uint32_t bit = 1; prime && bit != 0u && bit <= all; bit <<= 1u) {
-            prime = (cube.dashes & bit) != 0u || !isImplicant(points, cube.ones ^ bit, cube.dashes);
+            prime =
+                (cube.dashes & bit) != 0u || !isImplicantOf(points, cube.ones ^ bit, cube.dashes);
         }
         bad += prime ? 0 : 1;
     }
@@ -253,8 +222,8 @@ std::vector<StructuredCase> structuredCases()
         {"majority of 11", 11, atLeast(11, 6), 462},
         {"at least 4 of 10", 10, atLeast(10, 4), 210},
         {"all points of 14", 14, atLeast(14, 0), 1},
-        {"parity of 12", 12,
-         pointsWhere(12, [](std::uint32_t p) { return popcount(p) % 2u == 1u; }), 2048},
+        {"parity of 12", 12, pointsWhere(12, [](std::uint32_t p) { return bitCount(p) % 2 == 1; }),
+         2048},
         {"sub-cube of 20 in 32 with noise", 32, subCube, subCubePrimes},
     };
 }
@@ -288,7 +257,7 @@ std::vector<StructuredCase> mixedCases()
     Points inside32 = low;
     for (std::uint32_t point = 0; point < bitOf(12); ++point) {
         orTop.push_back(point | bitOf(12));
-        const Points& table = tables[(popcount(point >> 8u) + 1u) / 3u % 2u];
+        const Points& table = tables[static_cast<std::size_t>((bitCount(point >> 8u) + 1) / 3 % 2)];
         if (hasPoint(table, point & 0xFFu)) {
             mux.push_back(point);
         }

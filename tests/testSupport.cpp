@@ -112,6 +112,32 @@ std::ostream& operator<<(std::ostream& out, const MaskCube& cube)
     return out << "{ones " << cube.ones << ", dashes " << cube.dashes << "}";
 }
 
+std::vector<std::uint32_t> pointsWhere(std::int32_t width,
+                                       const std::function<bool(std::uint32_t)>& inSet)
+{
+    std::vector<std::uint32_t> points;
+    for (std::uint32_t point = 0; point < (std::uint32_t{1} << static_cast<std::uint32_t>(width));
+         ++point) {
+        if (inSet(point)) {
+            points.push_back(point);
+        }
+    }
+    return points;
+}
+
+bool isImplicantOf(const std::vector<std::uint32_t>& points, std::uint32_t ones,
+                   std::uint32_t dashes)
+{
+    for (std::uint32_t sub = dashes;; sub = (sub - 1u) & dashes) {
+        if (!std::binary_search(points.begin(), points.end(), ones | sub)) {
+            return false;
+        }
+        if (sub == 0u) {
+            return true;
+        }
+    }
+}
+
 std::vector<MaskCube> bruteForcePrimes(const std::vector<std::uint32_t>& points, std::int32_t width)
 {
     const std::uint32_t size = std::uint32_t{1} << static_cast<std::uint32_t>(width);

@@ -46,6 +46,17 @@ template <typename Function> std::string capturedOutput(Function function)
 
 #include "../primes/engines.h"
 
+#include <functional>
+
+// The points of 2^width, ascending, for which inSet holds.
+std::vector<std::uint32_t> pointsWhere(std::int32_t width,
+                                       const std::function<bool(std::uint32_t)>& inSet);
+
+// True when every point of the cube (ones plus each submask of dashes) is
+// among points, which are sorted.
+bool isImplicantOf(const std::vector<std::uint32_t>& points, std::uint32_t ones,
+                   std::uint32_t dashes);
+
 // Every prime implicant of a set of points over width bits (at most 12), by
 // looking at all 3^width cubes, sorted by sortCubes.
 std::vector<MaskCube> bruteForcePrimes(const std::vector<std::uint32_t>& points,
