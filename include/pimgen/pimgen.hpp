@@ -1,0 +1,128 @@
+#pragma once
+
+// pimgen as a library: every prime implicant of a single-output Boolean
+// function, in the order the tabular (Quine-McCluskey) method leaves them,
+// and the exact report that the pimgen command prints.
+//
+// Everything here is a value type or a function that returns a Status. The
+// library keeps no global state, never prints, never ends the process and
+// reports every failure, running out of memory included, by its Status;
+// a call that fails leaves nothing allocated. Different functions may be
+// worked on in different threads at once.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pimgen
+{
+
+// The outcome of a call. The values are those of the C API's pimgen_status.
+enum class Status : std::int32_t {
+    ok = 0,                      // the call did what it says
+    openFailed = 1,              // a description file could not be opened
+    readFailed = 2,              // reading stopped before the end of the input, or a read error
+    formatError = 3,             // a line is neither blank nor a directive, or a bad count line
+    unknownOption = 4,           // a directive letter other than i, m, d and p
+    outOfMemory = 5,             // memory ran out; nothing is left allocated
+    variableCountOutOfRange = 6, // a variable count below 0 or above MAX_VARIABLES
+    cancelled = 7,               // Options::cancel became true during the call
+    writeFailed = 8,             // the output took no more bytes; what it got is a prefix
+    badArgument = 9,             // an engine or a pointer that the call cannot take
+};
+
+// A short English description of status, for messages of the caller's own.
+const char* statusText(Status status);
+
+// The largest variable count: cube word counts and report lines stay in range.
+constexpr std::int32_t MAX_VARIABLES = 0x3FFFFFFF;
+
+// A function as it is given: the variable count n and the minterm and
+// don't-care numbers, in input order. A number keeps only its low min(n, 32)
+// bits, as the description format does; copies are allowed and, like the
+// order, change the report but not the set of primes.
+struct Function {
+    std::int32_t variables = 0;          // n, from 0 to MAX_VARIABLES
+    std::vector<std::int32_t> minterms;  // the ON-set, in input order
+    std::vector<std::int32_t> dontCares; // the don't-care set, in input order
+};
+
+// A prime implicant over the low min(n, 32) variables; bit b stands for text
+// position n - 1 - b. Never a bit in both masks; positions left of the 32
+// rightmost are always 0.
+struct Prime {
+    std::uint32_t ones;   // positions that hold 1
+    std::uint32_t dashes; // positions that hold -
+};
+
+// Which engine finds the primes; every engine gives the same primes, in the
+// same order.
+enum class Engine : std::int32_t {
+    automatic = 0, // picked per function and per sub-function
+    dense = 1,     // the bitmap walk alone (up to 24 variables; automatic above)
+    recursive = 2, // the Shannon expansion alone
+};
+
+// How a call runs. The default runs the automatic engine to the end.
+struct Options {
+    Engine engine = Engine::automatic;
+    // Polled while the primes are found; once it is true, the call ends with
+    // Status::cancelled within a few milliseconds. Not owned; may be null.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called with the fraction done, from 0 to 1, at most a few times a
+    // second, on the calling thread, for runs that take longer than that.
+    std::function<void(double fraction)> progress;
+};
+
+// Called once per prime, in the report's order.
+using PrimeVisitor = std::function<void(Prime prime)>;
+
+// Calls visit(prime) once per prime, in the report's order. Returns
+// Status::cancelled if options.cancel became true during the call, before any
+// prime was visited; visit is then never called.
+Status forEachPrime(const Function& function, const Options& options, const PrimeVisitor& visit);
+
+// Fills primes with every prime, in the report's order; on a failure primes
+// is left empty.
+Status findPrimes(const Function& function, const Options& options, std::vector<Prime>& primes);
+
+// The text of prime over n variables: n characters of '0', '1' and '-',
+// without a line end.
+std::string primeText(std::int32_t variables, Prime prime);
+
+// The number as the report's .m and .d lines print it: its low min(n, 32)
+// bits, read as signed.
+std::int32_t reportedNumber(std::int32_t variables, std::int32_t number);
+
+// Writes the report of function to output, byte for byte what the pimgen
+// command prints. A write that would block waits, an interrupted one is
+// retried; after any other failed write nothing more is written and the call
+// returns Status::writeFailed, so what arrived is a prefix of the report.
+// An unbuffered output (setvbuf _IONBF) makes that prefix exact. Reads
+// output only by writing to it; never closes it.
+Status writeReport(const Function& function, const Options& options, std::FILE* output);
+
+// Replaces report with the report of function; on a failure report is left
+// empty.
+Status reportText(const Function& function, const Options& options, std::string& report);
+
+// Reads a description file (the pimgen command's input format) into
+// function; on a failure function is left empty. Opens path in text read
+// mode and closes it again.
+Status readDescriptionFile(const char* path, Function& function);
+
+// The same from an open stream, read from where it stands up to the end of
+// the description; never closes input.
+Status readDescriptionStream(std::FILE* input, Function& function);
+
+// The same from bytes in memory, read as text mode reads a file: CR LF is a
+// line end and control-Z ends the input.
+Status readDescriptionText(const char* bytes, std::size_t size, Function& function);
+
+// The library's version, as "major.minor".
+const char* versionText();
+
+} // namespace pimgen
