@@ -203,9 +203,9 @@ TEST(NullCube, GivesMinusOneNothingAndNull)
 TEST(CubeValue, SumsWrappedPositionsModuloTwoToThe32)
 {
     // Positions 0 and 32 of 33 variables both carry bit 0: 1 + 1 carries to 2.
-    std::vector<Cube> cube = cubeFromText("100000000000000000000000000000001");
+    std::vector<Cube> cube = cubeOfText(33, "100000000000000000000000000000001");
     EXPECT_EQ(2, cubeValue(33, cube.data()));
-    cube = cubeFromText("1-0");
+    cube = cubeOfText(3, "1-0");
     EXPECT_EQ(4, cubeValue(3, cube.data())); // a dash adds nothing
 }
 
