@@ -1,6 +1,23 @@
 #include "slabPool.h"
 
 #include <cstring>
+#include <new>
+
+#ifdef PIMGEN_PLAIN_ALLOCATION
+
+void* takePoolBlock(SlabPool& pool)
+{
+    ++pool.liveBlocks;
+    return ::operator new(pool.blockBytes);
+}
+
+void returnPoolBlock(SlabPool& pool, void* block)
+{
+    --pool.liveBlocks;
+    ::operator delete(block);
+}
+
+#else
 
 namespace
 {
@@ -35,6 +52,7 @@ void releaseSlabs(SlabPool& pool)
 
 } // namespace
 
+
 void* takePoolBlock(SlabPool& pool)
 {
     ++pool.liveBlocks;
@@ -63,3 +81,5 @@ void returnPoolBlock(SlabPool& pool, void* block)
         releaseSlabs(pool);
     }
 }
+
+#endif
