@@ -64,7 +64,6 @@ void releaseCube(Cube* cube)
     returnPoolBlock(cubePools[block[0]], block);
 }
 
-
 // Cubes of a few words, nearly all of them, are filled word by word: a
 // call of memset or memcpy costs more than the words.
 constexpr std::int32_t SHORT_CUBE = 4;

@@ -52,7 +52,6 @@ void releaseSlabs(SlabPool& pool)
 
 } // namespace
 
-
 void* takePoolBlock(SlabPool& pool)
 {
     ++pool.liveBlocks;
