@@ -91,6 +91,19 @@ def seedBlocks16(rng):
     return blocksUpTo(rng, 14000, 16, ".i 16\n") + ".p"
 
 
+def seedManyTerms14(rng):
+    # 2900 distinct numbers of 14 bits, a sixth of them: as many terms as
+    # the fuzzer checks the primes of, with more input positions than 2^11
+    # and more points than 2^14 / 8.
+    numbers = rng.sample(range(1 << 14), 2900)
+    text = ".i 14\n"
+    while numbers:
+        line, used = numberLine(numbers, READ - 1)
+        text += rng.choice([".m\n", ".d\n", ".m\n"]) + line
+        numbers = numbers[used:]
+    return text + ".p"
+
+
 def seedDense11(rng):
     # Most of the 2^11 numbers, as don't-cares and minterms, with duplicates:
     # long generations for the tabular passes.
@@ -251,13 +264,14 @@ def seedNulEdges33(rng):
     return text + directiveChunk(rng, "d") + numberReadToEdge(rng, 32) + ".m\x1a 1 2\n"
 
 
-def seedDigits32(rng):
+def seedDigits31(rng):
     # Numbers written every way the conversion allows: leading zeros, runs
     # of digits past 2^32 (taken modulo 2^32), signs and letters (a token
-    # that does not start with a digit is skipped), over 32 variables.
+    # that does not start with a digit is skipped), over 31 variables: the
+    # widest count that cuts a number (to its low 31 bits).
     words = ["4294967295", "4294967296", "99999999999", "2147483648", "0000000000000000000012",
              "-5", "+7", "12abc", "3-4", "1.5", "x9", "18446744073709551617", "\t8", "9\t10"]
-    text = ".i 32\n"
+    text = ".i 31\n"
     while len(text) < 13000:
         chosen = [rng.choice(words) if rng.random() < 0.3 else str(rng.getrandbits(32))
                   for _ in range(rng.randrange(5, 20))]
@@ -290,6 +304,7 @@ def seedFormatErrorLate(rng):
 
 SEEDS = {
     "large_blocks_i16.pla": seedBlocks16,
+    "large_many_terms_i14.pla": seedManyTerms14,
     "large_dense_i11.pla": seedDense11,
     "large_long_lines_i12.pla": seedLongLines12,
     "large_long_lines_i20.pla": seedLongLines20,
@@ -299,7 +314,7 @@ SEEDS = {
     "large_control_z_256.pla": seedControlZ256,
     "large_control_z_late_i32.pla": seedControlZLate,
     "large_nul_edges_i33.pla": seedNulEdges33,
-    "large_digits_i32.pla": seedDigits32,
+    "large_digits_i31.pla": seedDigits31,
     "large_count_4096.pla": seedCount4096,
     "large_count_largest.pla": seedCountLargest,
     "large_count_too_large_late.pla": seedCountTooLargeLate,
