@@ -4,11 +4,11 @@
 Each seed is a description of 10 to 20 KB, so that the fuzzer starts from
 inputs that read thousands of terms and cross the 255-character read many
 times: long physical lines that the reader takes as several lines, many .m
-and .d blocks, carriage returns, NULs and control-Z just before, on and
-after the read boundaries (line offsets 254 to 256 and 510 to 512, and the
-same file offsets), and counts from 11 to 2^30 - 1. The output is the same
-on every run (a fixed random seed), so the committed files are exactly what
-this script writes:
+and .d blocks, and carriage returns, NULs and control-Z just before, on and
+after the read edges (line offsets 252 to 256 and 508 to 512, file offsets
+254 to 256 and 510 to 511), over counts from 11 to 2^30 - 1. The output is
+the same on every run (the random numbers of a seed follow from its name),
+so the committed files are exactly what this script writes:
 
   python3 fuzz/makeSeeds.py            # rewrites fuzz/seeds/large_*.pla
 
@@ -23,6 +23,7 @@ import argparse
 import pathlib
 import random
 import sys
+import zlib
 
 READ = 255  # characters per read of a line
 SMALLEST_SEED = 10000
@@ -331,8 +332,10 @@ def main():
     arguments.out.mkdir(parents=True, exist_ok=True)
     for old in arguments.out.glob("large_*.pla"):
         old.unlink()
-    for index, (name, build) in enumerate(SEEDS.items()):
-        data = build(random.Random(1000 + index)).encode("latin-1")
+    for name, build in SEEDS.items():
+        # Each seed's numbers follow from its name alone, so that a new
+        # seed leaves the others as they are.
+        data = build(random.Random(zlib.crc32(name.encode()))).encode("latin-1")
         if not SMALLEST_SEED <= len(data) <= LARGEST_SEED:
             sys.exit(f"{name}: {len(data)} bytes, outside {SMALLEST_SEED} to {LARGEST_SEED}")
         (arguments.out / name).write_bytes(data)
