@@ -31,6 +31,7 @@ LARGEST_SEED = 20000  # the fuzz run's -max_len
 
 
 def numberText(numbers):
+    """The numbers with a space between each two."""
     return " ".join(str(number) for number in numbers)
 
 
@@ -106,8 +107,9 @@ def seedManyTerms14(rng):
 
 
 def seedDense11(rng):
-    # Most of the 2^11 numbers, as don't-cares and minterms, with duplicates:
-    # long generations for the tabular passes.
+    # Most of the 2^11 numbers, as don't-cares and minterms, with copies:
+    # the dense case of the engines (the lookup pass checks it only once a
+    # mutation has cut it down to 600 terms).
     numbers = list(range(2048))
     rng.shuffle(numbers)
     numbers = numbers[:1900] + numbers[:400]
@@ -281,7 +283,8 @@ def seedDigits31(rng):
 
 
 def seedCount4096(rng):
-    # 4096 variables: cubes of 257 words and report lines of 4 KB.
+    # 4096 variables: report lines of 4 KB, the longest that the report
+    # gathers whole into its blocks.
     return blocksUpTo(rng, 11000, 12, ".i 4096\n") + ".p"
 
 
