@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <pimgen/pimgen.hpp>
@@ -48,6 +49,11 @@ constexpr std::size_t INLINE_MAX_NUMBERS = std::size_t{1} << 16;
 // measurable.
 constexpr std::chrono::milliseconds SIGNAL_POLL_INTERVAL{20};
 
+// How long an interrupted call may take to stop before its exception
+// propagates without it. The library stops within milliseconds in most of
+// its work, but not inside every sort of millions of primes.
+constexpr std::chrono::milliseconds CANCEL_WAIT{50};
+
 // Strings made between two runs of the signal handlers while a list of
 // primes is built (a few milliseconds of work).
 constexpr std::size_t SIGNAL_POLL_STRIDE = std::size_t{1} << 16;
@@ -55,27 +61,27 @@ constexpr std::size_t SIGNAL_POLL_STRIDE = std::size_t{1} << 16;
 // Numbers above 31 variables: only the low 32 bits exist.
 constexpr std::int32_t NUMBER_BITS = 32;
 
-// One failure of the description reader: its exception class and the
-// pimgen command's message for it.
+// One kind of failure of the description reader: its exception class,
+// named by the first line of what the pimgen command prints for it.
 struct ReadFailure {
-    pimgen::Status status; // the library's status for it
+    const char* message;   // that first line, the exception's text
     const char* className; // the class's name in the module
-    const char* message;   // the command's message, the exception's text
     const char* doc;       // the class's docstring
-    PyObject* type;        // the class, made at import; the module holds it
+    bool isOSError;        // also an OSError, as a file that open() cannot open is
+    PyObject* type;        // the class, made at import; kept for good
 };
 
 ReadFailure readFailures[] = {
-    {pimgen::Status::openFailed, "OpenError", "File open error!!",
-     "The description file could not be opened (also an OSError).", nullptr},
-    {pimgen::Status::formatError, "FormatError", "Format Error!!",
-     "A line is neither blank nor a directive, or a count line is bad.", nullptr},
-    {pimgen::Status::unknownOption, "UnknownOptionError", "Unknown Options!!",
-     "A directive letter other than i, m, d and p.", nullptr},
-    {pimgen::Status::readFailed, "ReadFailedError", "Read PLA file failed!!",
+    {"File open error!!", "OpenError",
+     "The description file could not be opened (also an OSError).", true, nullptr},
+    {"Format Error!!", "FormatError",
+     "A line is neither blank nor a directive, or a count line is bad.", false, nullptr},
+    {"Unknown Options!!", "UnknownOptionError", "A directive letter other than i, m, d and p.",
+     false, nullptr},
+    {"Read PLA file failed!!", "ReadFailedError",
      "Reading stopped before the end of the file (a .p line with a line end,\n"
      "or a read error).",
-     nullptr},
+     false, nullptr},
 };
 
 // The names the engine argument takes, in the order of pimgen::Engine.
@@ -353,24 +359,27 @@ pimgen::Function makeFunction(py::handle variables, py::handle minterms, py::han
     return function;
 }
 
+// A function as the module holds it: shared by its Python object and any
+// worker thread still at work on it, never changed once made.
+using FunctionPointer = std::shared_ptr<const pimgen::Function>;
+
 // The function a call works on: first itself when it is a Function (then
-// neither set of numbers may be given), else one made into storage.
-const pimgen::Function& callFunction(py::handle first, py::handle minterms, py::handle dontCares,
-                                     pimgen::Function& storage)
+// neither set of numbers may be given), else one made from the arguments.
+FunctionPointer callFunction(py::handle first, py::handle minterms, py::handle dontCares)
 {
     if (py::isinstance<pimgen::Function>(first)) {
         if (!minterms.is_none() || !dontCares.is_none()) {
             throw py::type_error("a Function carries its own minterms and don't-cares: pass it "
                                  "alone (and the engine by keyword)");
         }
-        return first.cast<const pimgen::Function&>();
+        return first.cast<std::shared_ptr<pimgen::Function>>();
     }
     if (minterms.is_none()) {
         throw py::type_error("the minterms are missing: pass a variable count and the minterms, "
                              "or a Function");
     }
-    storage = makeFunction(first, minterms, dontCares.is_none() ? py::tuple() : dontCares);
-    return storage;
+    return std::make_shared<const pimgen::Function>(
+        makeFunction(first, minterms, dontCares.is_none() ? py::tuple() : dontCares));
 }
 
 pimgen::Engine engineFromName(const std::string& name)
@@ -386,17 +395,39 @@ pimgen::Engine engineFromName(const std::string& name)
 // ------------------------------------------------------ calls without GIL
 
 // A call of the library; it runs without the GIL and stops early, with
-// Status::cancelled, once options.cancel is set.
+// Status::cancelled, once options.cancel is set. It owns what it works on
+// (shared pointers), as a worker may outlive the Python call that started it.
 using LibraryCall = std::function<pimgen::Status(const pimgen::Options& options)>;
 
-// What the worker thread and the waiting thread share.
+// One call on a worker thread: what the worker and the waiting thread
+// share. Each holds a shared pointer; the last to let go frees it.
 struct WorkerState {
-    std::mutex mutex;                 // guards finished
+    LibraryCall call;
+    pimgen::Options options;          // cancel points to the flag below
+    std::atomic<bool> cancel{false};  // set once a signal handler raised
+    std::mutex mutex;                 // guards done, status and failure
     std::condition_variable finished; // notified once, when the call has returned
     bool done = false;                // the call has returned
     pimgen::Status status = pimgen::Status::ok;
     std::exception_ptr failure; // what the call threw, if anything
 };
+
+// The worker thread: runs the call and says that it is done.
+void runWorker(const std::shared_ptr<WorkerState>& state)
+{
+    pimgen::Status status = pimgen::Status::ok;
+    std::exception_ptr failure;
+    try {
+        status = state->call(state->options);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->status = status;
+    state->failure = failure;
+    state->done = true;
+    state->finished.notify_one();
+}
 
 // Runs the pending signal handlers, taking the GIL for it. True when one
 // raised; its exception is then set on this thread.
@@ -422,42 +453,38 @@ bool waitAnsweringSignals(WorkerState& state)
     return false;
 }
 
-// Runs call on a thread of its own; a signal handler that raises cancels
-// it, and its exception propagates once the worker has stopped.
-pimgen::Status runOnWorker(const LibraryCall& call, const pimgen::Options& options,
-                           std::atomic<bool>& cancel)
+// Cancels the call and gives it CANCEL_WAIT to stop. True if it stopped.
+bool cancelCall(WorkerState& state)
 {
-    WorkerState state;
+    state.cancel.store(true);
+    std::unique_lock<std::mutex> lock(state.mutex);
+    return state.finished.wait_for(lock, CANCEL_WAIT, [&state] { return state.done; });
+}
+
+// Runs the call of state on a thread of its own. A signal handler that
+// raises cancels it, and its exception propagates once the worker has
+// stopped, or after CANCEL_WAIT without it: the worker then ends on its
+// own, holding what it works on.
+pimgen::Status runOnWorker(const std::shared_ptr<WorkerState>& state)
+{
     bool interrupted = false;
     {
         const py::gil_scoped_release noGil;
-        std::thread worker([&call, &options, &state] {
-            pimgen::Status status = pimgen::Status::ok;
-            std::exception_ptr failure;
-            try {
-                status = call(options);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> lock(state.mutex);
-            state.status = status;
-            state.failure = failure;
-            state.done = true;
-            state.finished.notify_one();
-        });
-        interrupted = waitAnsweringSignals(state);
-        if (interrupted) {
-            cancel.store(true);
+        std::thread worker(runWorker, state);
+        interrupted = waitAnsweringSignals(*state);
+        if (interrupted && !cancelCall(*state)) {
+            worker.detach();
+        } else {
+            worker.join();
         }
-        worker.join();
     }
     if (interrupted) {
         throw py::error_already_set();
     }
-    if (state.failure) {
-        std::rethrow_exception(state.failure);
+    if (state->failure) {
+        std::rethrow_exception(state->failure);
     }
-    return state.status;
+    return state->status;
 }
 
 // True for a call small enough to run on the calling thread.
@@ -485,34 +512,34 @@ void throwOnFailure(pimgen::Status status)
 
 // Runs call with engine, without the GIL and cancellable by Ctrl-C unless
 // function is small, and raises its failure.
-void runCall(const pimgen::Function& function, pimgen::Engine engine, const LibraryCall& call)
+void runCall(const pimgen::Function& function, pimgen::Engine engine, LibraryCall call)
 {
-    std::atomic<bool> cancel{false};
-    pimgen::Options options;
-    options.engine = engine;
-    options.cancel = &cancel;
-    if (runsInline(function)) {
-        pimgen::Status status = pimgen::Status::ok;
-        {
-            const py::gil_scoped_release noGil;
-            status = call(options);
-        }
-        throwOnFailure(status);
+    const auto state = std::make_shared<WorkerState>();
+    state->call = std::move(call);
+    state->options.engine = engine;
+    state->options.cancel = &state->cancel;
+    if (!runsInline(function)) {
+        throwOnFailure(runOnWorker(state));
         return;
     }
-    throwOnFailure(runOnWorker(call, options, cancel));
+    pimgen::Status status = pimgen::Status::ok;
+    {
+        const py::gil_scoped_release noGil;
+        status = state->call(state->options);
+    }
+    throwOnFailure(status);
 }
 
 // The primes of a call's function, in the report's order.
-std::vector<pimgen::Prime> findCallPrimes(const pimgen::Function& function,
+std::vector<pimgen::Prime> findCallPrimes(const FunctionPointer& function,
                                           const std::string& engineName)
 {
     const pimgen::Engine engine = engineFromName(engineName);
-    std::vector<pimgen::Prime> primes;
-    runCall(function, engine, [&function, &primes](const pimgen::Options& options) {
-        return pimgen::findPrimes(function, options, primes);
+    const auto primes = std::make_shared<std::vector<pimgen::Prime>>();
+    runCall(*function, engine, [function, primes](const pimgen::Options& options) {
+        return pimgen::findPrimes(*function, options, *primes);
     });
-    return primes;
+    return std::move(*primes);
 }
 
 // ------------------------------------------------------------ results out
@@ -590,42 +617,41 @@ py::tuple numberTuple(std::int32_t n, const std::vector<std::int32_t>& numbers)
 py::list primesCall(py::handle first, py::handle minterms, py::handle dontCares,
                     const std::string& engine)
 {
-    pimgen::Function storage;
-    const pimgen::Function& function = callFunction(first, minterms, dontCares, storage);
-    return primeTextList(function.variables, findCallPrimes(function, engine));
+    const FunctionPointer function = callFunction(first, minterms, dontCares);
+    return primeTextList(function->variables, findCallPrimes(function, engine));
 }
 
 py::list primeMasksCall(py::handle first, py::handle minterms, py::handle dontCares,
                         const std::string& engine)
 {
-    pimgen::Function storage;
-    const pimgen::Function& function = callFunction(first, minterms, dontCares, storage);
-    return primeMaskList(findCallPrimes(function, engine));
+    return primeMaskList(findCallPrimes(callFunction(first, minterms, dontCares), engine));
 }
 
 py::str reportCall(py::handle first, py::handle minterms, py::handle dontCares,
                    const std::string& engineName)
 {
-    pimgen::Function storage;
-    const pimgen::Function& function = callFunction(first, minterms, dontCares, storage);
+    const FunctionPointer function = callFunction(first, minterms, dontCares);
     const pimgen::Engine engine = engineFromName(engineName);
-    std::string report;
-    runCall(function, engine, [&function, &report](const pimgen::Options& options) {
-        return pimgen::reportText(function, options, report);
+    const auto report = std::make_shared<std::string>();
+    runCall(*function, engine, [function, report](const pimgen::Options& options) {
+        return pimgen::reportText(*function, options, *report);
     });
     PyObject* const text =
-        PyUnicode_DecodeASCII(report.data(), static_cast<Py_ssize_t>(report.size()), "strict");
+        PyUnicode_DecodeASCII(report->data(), static_cast<Py_ssize_t>(report->size()), "strict");
     if (text == nullptr) {
         throw py::error_already_set();
     }
     return py::reinterpret_steal<py::str>(text);
 }
 
-// Raises the module's exception for a failed read of path.
+// Raises the module's exception for a failed read of path: the class that
+// the command's message names, with the message's first line as its text.
 [[noreturn]] void throwReadFailure(pimgen::Status status, py::handle path)
 {
+    const std::string message = pimgen::commandMessage(status);
+    const std::string firstLine = message.substr(0, message.find('\n'));
     for (const ReadFailure& failure : readFailures) {
-        if (failure.status == status) {
+        if (firstLine == failure.message) {
             py::object error = py::reinterpret_borrow<py::object>(failure.type)(failure.message);
             error.attr("path") = path;
             PyErr_SetObject(failure.type, error.ptr());
@@ -798,10 +824,9 @@ void addReadErrors(py::module_& module)
     }
     module.add_object("ReadError", py::handle(base)); // our reference is kept for good
     for (ReadFailure& failure : readFailures) {
-        const py::handle extraBase =
-            failure.status == pimgen::Status::openFailed ? PyExc_OSError : nullptr;
-        const py::tuple bases = extraBase ? py::make_tuple(py::handle(base), extraBase)
-                                          : py::make_tuple(py::handle(base));
+        const py::tuple bases = failure.isOSError
+                                    ? py::make_tuple(py::handle(base), py::handle(PyExc_OSError))
+                                    : py::make_tuple(py::handle(base));
         const std::string name = std::string("pimgen.") + failure.className;
         failure.type = PyErr_NewExceptionWithDoc(name.c_str(), failure.doc, bases.ptr(), nullptr);
         if (failure.type == nullptr) {
@@ -813,7 +838,9 @@ void addReadErrors(py::module_& module)
 
 void addFunctionClass(py::module_& module)
 {
-    py::class_<pimgen::Function> functionClass(module, "Function", FUNCTION_DOC);
+    // Held by shared pointer, so that a worker thread can hold it too.
+    py::class_<pimgen::Function, std::shared_ptr<pimgen::Function>> functionClass(
+        module, "Function", FUNCTION_DOC);
     // Named as the package shows it, so that pickle finds it there.
     functionClass.attr("__module__") = "pimgen";
     functionClass
