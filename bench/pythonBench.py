@@ -6,8 +6,8 @@ bench.py make random makes it) it times whole runs of the command (report
 written to a file) beside pimgen.primes (the list of strings included),
 pimgen.prime_masks and pimgen.report, each the median of --repeats runs,
 and checks that the module's report is the command's byte for byte. With
---interrupt it also sends SIGINT into a call on random 20 and times the
-answer.
+--interrupt it also sends SIGINT into calls of pimgen.primes on random 20,
+at points spread over the call, and times the answers.
 
   python3 bench/pythonBench.py --pimgen build/pimgen            random 16, 50 %, 10 %
   python3 bench/pythonBench.py --pimgen build/pimgen --n 14 16 18 --interrupt
@@ -69,7 +69,7 @@ def measure(arguments, n, folder):
 
 def interrupt_delay(function, delay):
     """Seconds from a SIGINT sent delay seconds into pimgen.primes(function)
-    to the KeyboardInterrupt."""
+    to the KeyboardInterrupt; None if the call ended first."""
     sent = []
 
     def send():
@@ -82,18 +82,30 @@ def interrupt_delay(function, delay):
         pimgen.primes(function)
     except KeyboardInterrupt:
         answered = time.perf_counter() - sent[0]
-    else:
-        raise SystemExit("the call ended before the interrupt")
-    timer.join()
-    return answered
+        timer.join()
+        return answered
+    try:
+        timer.join()
+        time.sleep(0.1)  # the late signal's KeyboardInterrupt arrives here
+    except KeyboardInterrupt:
+        pass
+    return None
 
 
 def measure_interrupt(arguments):
     minterms, dontcares = bench.random_function(20, 50, 10, 20)
     function = pimgen.Function(20, minterms, dontcares)
-    delays = [interrupt_delay(function, 0.05 + 0.05 * index) for index in range(arguments.repeats)]
-    print(f"\nCtrl-C in pimgen.primes on random 20: answered in {statistics.median(delays) * 1e3:.1f} ms "
-          f"(median of {len(delays)}, largest {max(delays) * 1e3:.1f} ms)")
+    whole = median_seconds(lambda: pimgen.primes(function), 3)
+    # Signals spread from 5 % to 60 % of the call, so that every phase gets some.
+    points = max(arguments.repeats, 2)
+    delays = [interrupt_delay(function, whole * (0.05 + 0.55 * index / (points - 1)))
+              for index in range(points)]
+    answered = [delay for delay in delays if delay is not None]
+    if not answered:
+        raise SystemExit("every call ended before its interrupt")
+    print(f"\nCtrl-C in pimgen.primes on random 20 (a call of {whole * 1e3:.0f} ms): answered in "
+          f"{statistics.median(answered) * 1e3:.1f} ms (median of {len(answered)}, "
+          f"largest {max(answered) * 1e3:.1f} ms)")
 
 
 def main():

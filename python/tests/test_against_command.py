@@ -66,6 +66,10 @@ def test_a_missing_file_is_an_open_error(command, tmp_path):
         pimgen.read(path)
 
 
+def test_a_directory_opens_but_fails_the_read(command, tmp_path):
+    check_read(tmp_path, command(tmp_path))
+
+
 def readme_surprises():
     """(command, output) of every example of the README's section on the
     surprises of the format: a printf that writes f.pla, then the output shown."""
