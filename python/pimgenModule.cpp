@@ -14,7 +14,10 @@
 //
 // pimgen/__init__.py re-exports everything under the name pimgen.
 
-// Python.h, which pybind11 includes, comes before every standard header.
+// Python.h, which pybind11 includes, comes before every standard header, as
+// Python asks: it sets feature macros that those headers read.
+#include "pybind11/pybind11.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +30,6 @@
 #include <mutex>
 #include <new>
 #include <pimgen/pimgen.hpp>
-#include <pybind11/pybind11.h>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -124,6 +126,8 @@ std::uint32_t callerNumber(std::int32_t n, std::int32_t stored)
     return static_cast<std::uint32_t>(stored) & static_cast<std::uint32_t>(largestNumber(n));
 }
 
+// Raises the ValueError for a number outside 0..sink.largest, written as
+// number.
 [[noreturn]] void throwOutOfRange(const NumberSink& sink, const std::string& number)
 {
     std::string message = std::string(sink.what) + " " + number + " is outside 0.." +
@@ -382,6 +386,7 @@ FunctionPointer callFunction(py::handle first, py::handle minterms, py::handle d
         makeFunction(first, minterms, dontCares.is_none() ? py::tuple() : dontCares));
 }
 
+// The engine named by the argument engine.
 pimgen::Engine engineFromName(const std::string& name)
 {
     for (std::size_t index = 0; index < std::size(ENGINE_NAMES); ++index) {
@@ -402,7 +407,7 @@ using LibraryCall = std::function<pimgen::Status(const pimgen::Options& options)
 // One call on a worker thread: what the worker and the waiting thread
 // share. Each holds a shared pointer; the last to let go frees it.
 struct WorkerState {
-    LibraryCall call;
+    LibraryCall call;                 // owns what it works on
     pimgen::Options options;          // cancel points to the flag below
     std::atomic<bool> cancel{false};  // set once a signal handler raised
     std::mutex mutex;                 // guards done, status and failure
@@ -554,7 +559,8 @@ void fillPrimeText(std::int32_t n, pimgen::Prime prime, Py_UCS1* text)
     std::memset(text, '0', leading);
     Py_UCS1* position = text + leading;
     for (std::int32_t bit = width - 1; bit >= 0; --bit) {
-        // Index 0 and 1 are the bit of ones; a dash overrides both.
+        // The index is the bit of ones plus twice the bit of dashes: 0 and
+        // 1 where the position holds no dash, 2 (never 3) where it does.
         const std::uint32_t one = (prime.ones >> bit) & 1u;
         const std::uint32_t dash = (prime.dashes >> bit) & 1u;
         *position++ = static_cast<Py_UCS1>("01--"[one | (dash << 1)]);
@@ -614,6 +620,7 @@ py::tuple numberTuple(std::int32_t n, const std::vector<std::int32_t>& numbers)
 
 // ------------------------------------------------------ the module's calls
 
+// primes(): see PRIMES_DOC.
 py::list primesCall(py::handle first, py::handle minterms, py::handle dontCares,
                     const std::string& engine)
 {
@@ -621,12 +628,14 @@ py::list primesCall(py::handle first, py::handle minterms, py::handle dontCares,
     return primeTextList(function->variables, findCallPrimes(function, engine));
 }
 
+// prime_masks(): see PRIME_MASKS_DOC.
 py::list primeMasksCall(py::handle first, py::handle minterms, py::handle dontCares,
                         const std::string& engine)
 {
     return primeMaskList(findCallPrimes(callFunction(first, minterms, dontCares), engine));
 }
 
+// report(): see REPORT_DOC.
 py::str reportCall(py::handle first, py::handle minterms, py::handle dontCares,
                    const std::string& engineName)
 {
@@ -674,6 +683,7 @@ void foldNumbers(pimgen::Function& function)
     }
 }
 
+// read(): see READ_DOC. The file is read without the GIL.
 pimgen::Function readCall(py::handle path)
 {
     PyObject* converted = nullptr;
@@ -696,15 +706,10 @@ pimgen::Function readCall(py::handle path)
 
 // ----------------------------------------------------------- the Function
 
-// Function(...) of the caller: every number checked as by primes().
-pimgen::Function newFunction(py::handle variables, py::handle minterms, py::handle dontCares)
-{
-    return makeFunction(variables, minterms, dontCares);
-}
-
 // Functions of at most this many numbers show them in their repr.
 constexpr std::size_t REPR_MAX_NUMBERS = 16;
 
+// The constructor call for a small function, a summary for a large one.
 std::string functionRepr(const pimgen::Function& function)
 {
     const std::size_t count = function.minterms.size() + function.dontCares.size();
@@ -719,17 +724,20 @@ std::string functionRepr(const pimgen::Function& function)
            dontCares + ")";
 }
 
+// Equal variable counts and the same numbers in the same order.
 bool functionsEqual(const pimgen::Function& a, const pimgen::Function& b)
 {
     return a.variables == b.variables && a.minterms == b.minterms && a.dontCares == b.dontCares;
 }
 
+// What pickle keeps of a Function: the constructor's three arguments.
 py::tuple functionState(const pimgen::Function& function)
 {
     return py::make_tuple(function.variables, numberTuple(function.variables, function.minterms),
                           numberTuple(function.variables, function.dontCares));
 }
 
+// The Function of a pickled state, checked as the constructor checks.
 pimgen::Function functionFromState(const py::tuple& state)
 {
     if (state.size() != 3) {
@@ -836,6 +844,7 @@ void addReadErrors(py::module_& module)
     }
 }
 
+// The class Function, held by shared pointer.
 void addFunctionClass(py::module_& module)
 {
     // Held by shared pointer, so that a worker thread can hold it too.
@@ -844,7 +853,7 @@ void addFunctionClass(py::module_& module)
     // Named as the package shows it, so that pickle finds it there.
     functionClass.attr("__module__") = "pimgen";
     functionClass
-        .def(py::init(&newFunction), py::arg("variables"), py::arg("minterms") = py::tuple(),
+        .def(py::init(&makeFunction), py::arg("variables"), py::arg("minterms") = py::tuple(),
              py::arg("dontcares") = py::tuple())
         .def_property_readonly(
             "variables", [](const pimgen::Function& function) { return function.variables; },
