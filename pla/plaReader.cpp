@@ -1,0 +1,408 @@
+// Reading a PLA: lines, words, the directives of the header and the cubes.
+//
+// A line ends at a line feed. A # starts a comment that runs to the end of
+// its line. Blanks (space, tab, carriage return, vertical tab, form feed)
+// separate words; a line without words is skipped. A line whose first word
+// starts with a full stop is a directive; any other line is a cube, whose
+// blanks are dropped wherever they stand.
+
+#include "pla.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+// Bytes taken from the input at once.
+constexpr std::int32_t READ_CHUNK = 65536;
+
+// The highest line number kept: a line count above it would wrap.
+constexpr std::int32_t MAX_LINE = 0x7FFFFFFE;
+
+// Lines out of a stream read in chunks.
+struct LineReader {
+    std::FILE* input;        // not owned
+    std::string chunk;       // the bytes read and not yet handed out
+    std::int32_t next = 0;   // the first byte of chunk not handed out
+    bool inputEnded = false; // fread returned short: end of input or a read error
+};
+
+// Where the reader stands: the line read last and the lines of the
+// directives given so far (0 for one not given yet).
+struct ReadState {
+    std::int32_t line = 0;
+    std::int32_t lineFeeds = 0;
+    std::int32_t inputLine = 0;
+    std::int32_t outputLine = 0;
+    std::int32_t inputNamesLine = 0;
+    std::int32_t outputNamesLine = 0;
+    std::int32_t firstCubeLine = 0;
+    bool ended = false; // .e or .end was read
+};
+
+// Reads one directive's words (the directive itself first); fills problem
+// and returns false when they are wrong.
+using DirectiveReader = bool (*)(const std::vector<std::string>& words, ReadState& state,
+                                 PlaFile& pla, std::string& problem);
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Refills reader.chunk once it has handed out every byte; false when
+// nothing more comes.
+bool refill(LineReader& reader)
+{
+    if (reader.next < static_cast<std::int32_t>(reader.chunk.size())) {
+        return true;
+    }
+    if (reader.inputEnded) {
+        return false;
+    }
+    reader.chunk.resize(static_cast<std::size_t>(READ_CHUNK));
+    const std::size_t got =
+        std::fread(&reader.chunk[0], 1, static_cast<std::size_t>(READ_CHUNK), reader.input);
+    reader.chunk.resize(got);
+    reader.next = 0;
+    reader.inputEnded = got < static_cast<std::size_t>(READ_CHUNK);
+    return got > 0;
+}
+
+// Replaces line with the next line, without its line feed; sets lineFeed
+// when one ended it. False at the end of the input, with nothing read.
+bool nextLine(LineReader& reader, std::string& line, bool& lineFeed)
+{
+    line.clear();
+    lineFeed = false;
+    bool readAny = false;
+    while (refill(reader)) {
+        readAny = true;
+        const char* const start = reader.chunk.data() + reader.next;
+        const std::size_t left = reader.chunk.size() - static_cast<std::size_t>(reader.next);
+        const void* const feed = std::memchr(start, '\n', left);
+        const std::size_t length =
+            feed == nullptr ? left
+                            : static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+        line.append(start, length);
+        reader.next += static_cast<std::int32_t>(length);
+        if (feed != nullptr) {
+            ++reader.next;
+            lineFeed = true;
+            return true;
+        }
+    }
+    return readAny;
+}
+
+// The words of line before any #.
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> words;
+    const std::size_t end = std::min(line.find('#'), line.size());
+    std::size_t position = 0;
+    while (position < end) {
+        while (position < end && isBlank(line[position])) {
+            ++position;
+        }
+        const std::size_t start = position;
+        while (position < end && !isBlank(line[position])) {
+            ++position;
+        }
+        if (position > start) {
+            words.push_back(line.substr(start, position - start));
+        }
+    }
+    return words;
+}
+
+// True when word is decimal digits alone, of a value from lowest to
+// PLA_MAX_COUNT.
+bool countFrom(const std::string& word, std::int32_t lowest, std::int32_t& count)
+{
+    if (word.empty() || word.size() > 10) {
+        return false;
+    }
+    std::int64_t value = 0;
+    for (const char c : word) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < lowest || value > PLA_MAX_COUNT) {
+        return false;
+    }
+    count = static_cast<std::int32_t>(value);
+    return true;
+}
+
+// False, with problem filled, when the directive was given before (its line
+// is given).
+bool givenOnce(std::int32_t& givenLine, const ReadState& state, const std::string& name,
+               std::string& problem)
+{
+    if (givenLine != 0) {
+        problem = name + " given twice (first on line " + std::to_string(givenLine) + ")";
+        return false;
+    }
+    givenLine = state.line;
+    return true;
+}
+
+bool readCount(const std::vector<std::string>& words, std::int32_t lowest, std::int32_t& count,
+               std::string& problem)
+{
+    if (words.size() == 2 && countFrom(words[1], lowest, count)) {
+        return true;
+    }
+    problem = words[0] + " needs one number from " + std::to_string(lowest) + " to " +
+              std::to_string(PLA_MAX_COUNT);
+    return false;
+}
+
+bool readInputCount(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+                    std::string& problem)
+{
+    return givenOnce(state.inputLine, state, words[0], problem) &&
+           readCount(words, 0, pla.inputCount, problem);
+}
+
+bool readOutputCount(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+                     std::string& problem)
+{
+    return givenOnce(state.outputLine, state, words[0], problem) &&
+           readCount(words, 1, pla.outputCount, problem);
+}
+
+// Takes the names after the directive, one per counted input or output.
+bool readNames(const std::vector<std::string>& words, std::int32_t countLine, std::int32_t count,
+               const char* counted, std::vector<std::string>& names, std::string& problem)
+{
+    const std::string countName = words[0] == ".ilb" ? ".i" : ".o";
+    if (countLine == 0) {
+        problem = words[0] + " before " + countName;
+        return false;
+    }
+    const std::size_t given = words.size() - 1;
+    if (given != static_cast<std::size_t>(count)) {
+        problem = words[0] + " gives " + std::to_string(given) + " names for " +
+                  std::to_string(count) + " " + counted;
+        return false;
+    }
+    names.assign(words.begin() + 1, words.end());
+    return true;
+}
+
+bool readInputNames(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+                    std::string& problem)
+{
+    return givenOnce(state.inputNamesLine, state, words[0], problem) &&
+           readNames(words, state.inputLine, pla.inputCount, "inputs", pla.inputNames, problem);
+}
+
+// Output names select outputs on the command line, so each is given once.
+bool readOutputNames(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+                     std::string& problem)
+{
+    if (!givenOnce(state.outputNamesLine, state, words[0], problem) ||
+        !readNames(words, state.outputLine, pla.outputCount, "outputs", pla.outputNames, problem)) {
+        return false;
+    }
+    std::vector<std::string> sorted = pla.outputNames;
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    if (twice != sorted.end()) {
+        problem = "output name '" + *twice + "' given twice";
+        return false;
+    }
+    return true;
+}
+
+bool readType(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+              std::string& problem)
+{
+    if (!givenOnce(pla.typeLine, state, words[0], problem)) {
+        return false;
+    }
+    static const struct {
+        const char* name;
+        PlaType type;
+    } types[] = {
+        {"f", PlaType::f}, {"fd", PlaType::fd}, {"fr", PlaType::fr}, {"fdr", PlaType::fdr}};
+    for (const auto& entry : types) {
+        if (words.size() == 2 && words[1] == entry.name) {
+            pla.type = entry.type;
+            return true;
+        }
+    }
+    problem = ".type needs one of f, fd, fr and fdr";
+    return false;
+}
+
+// .p is a hint for readers that size their tables first; the count must be
+// a number, but need not match.
+bool readCubeCountHint(const std::vector<std::string>& words, ReadState&, PlaFile&,
+                       std::string& problem)
+{
+    const bool digitsOnly =
+        words.size() == 2 && words[1].find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly) {
+        problem = ".p needs one number";
+    }
+    return digitsOnly;
+}
+
+bool readEnd(const std::vector<std::string>&, ReadState& state, PlaFile&, std::string&)
+{
+    state.ended = true;
+    return true;
+}
+
+// Every directive; those of the header come before the first cube.
+const struct {
+    const char* name;
+    bool header;
+    DirectiveReader read;
+} directives[] = {
+    {".i", true, readInputCount},   {".o", true, readOutputCount}, {".ilb", true, readInputNames},
+    {".ob", true, readOutputNames}, {".type", true, readType},     {".p", false, readCubeCountHint},
+    {".e", false, readEnd},         {".end", false, readEnd},
+};
+
+bool readDirective(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+                   std::string& problem)
+{
+    for (const auto& directive : directives) {
+        if (words[0] != directive.name) {
+            continue;
+        }
+        if (directive.header && state.firstCubeLine != 0) {
+            problem = words[0] + " after the first cube (line " +
+                      std::to_string(state.firstCubeLine) + ")";
+            return false;
+        }
+        return directive.read(words, state, pla, problem);
+    }
+    problem = "unknown directive '" + words[0] + "'";
+    return false;
+}
+
+// Checks each character of a cube's part against the ones it may hold.
+bool partChecked(const std::string& part, const char* allowed, const char* partName,
+                 const char* allowedText, std::string& problem)
+{
+    const std::size_t wrong = part.find_first_not_of(allowed);
+    if (wrong == std::string::npos) {
+        return true;
+    }
+    problem = std::string(partName) + " " + std::to_string(wrong) + " is '" + part[wrong] +
+              "': " + partName + "s are " + allowedText;
+    return false;
+}
+
+bool readCube(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+              std::string& problem)
+{
+    if (state.inputLine == 0 || state.outputLine == 0) {
+        problem = std::string("a cube before ") + (state.inputLine == 0 ? ".i" : ".o");
+        return false;
+    }
+    std::string text;
+    for (const std::string& word : words) {
+        text += word;
+    }
+    const std::size_t inputs = static_cast<std::size_t>(pla.inputCount);
+    const std::size_t wanted = inputs + static_cast<std::size_t>(pla.outputCount);
+    if (text.size() != wanted) {
+        problem = "cube of " + std::to_string(text.size()) + " characters; .i " +
+                  std::to_string(pla.inputCount) + " and .o " + std::to_string(pla.outputCount) +
+                  " make " + std::to_string(wanted);
+        return false;
+    }
+    PlaCube cube{text.substr(0, inputs), text.substr(inputs), state.line};
+    if (!partChecked(cube.inputs, "01-", "input", "0, 1 or -", problem) ||
+        !partChecked(cube.outputs, "01-2~", "output", "0, 1, -, 2 or ~", problem)) {
+        return false;
+    }
+    std::replace(cube.outputs.begin(), cube.outputs.end(), '2', '-');
+    if (state.firstCubeLine == 0) {
+        state.firstCubeLine = state.line;
+    }
+    pla.cubes.push_back(std::move(cube));
+    return true;
+}
+
+bool readLine(const std::string& line, ReadState& state, PlaFile& pla, std::string& problem)
+{
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) {
+        return true;
+    }
+    if (words[0][0] == '.') {
+        return readDirective(words, state, pla, problem);
+    }
+    return readCube(words, state, pla, problem);
+}
+
+// The checks at .e or at the end of the input; names the outputs that .ob
+// left unnamed.
+bool finish(ReadState& state, PlaFile& pla, std::string& problem)
+{
+    if (state.inputLine == 0 || state.outputLine == 0) {
+        problem = std::string("the PLA ends without ") + (state.inputLine == 0 ? ".i" : ".o");
+        return false;
+    }
+    if (pla.outputNames.empty()) {
+        for (std::int32_t output = 0; output < pla.outputCount; ++output) {
+            pla.outputNames.push_back("out" + std::to_string(output));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool readPla(std::FILE* input, PlaFile& pla, PlaError& error)
+{
+    pla = PlaFile{};
+    LineReader reader{input, std::string(), 0, false};
+    ReadState state;
+    std::string line;
+    bool lineFeed = false;
+    while (!state.ended && nextLine(reader, line, lineFeed)) {
+        state.line = state.lineFeeds + 1;
+        state.lineFeeds += lineFeed ? 1 : 0;
+        if (state.line > MAX_LINE) {
+            error = PlaError{state.line, "more than " + std::to_string(MAX_LINE) + " lines"};
+            return false;
+        }
+        if (!readLine(line, state, pla, error.message)) {
+            error.line = state.line;
+            return false;
+        }
+    }
+    if (std::ferror(input) != 0) {
+        error = PlaError{0, std::string("read error: ") + std::strerror(errno)};
+        return false;
+    }
+    if (!state.ended) {
+        // The end of the input stands on the line after the last line feed.
+        state.line = state.lineFeeds + 1;
+    }
+    if (!finish(state, pla, error.message)) {
+        error.line = state.line;
+        return false;
+    }
+    return true;
+}
+
+std::int32_t plaOutputIndex(const PlaFile& pla, const std::string& name)
+{
+    const auto found = std::find(pla.outputNames.begin(), pla.outputNames.end(), name);
+    if (found == pla.outputNames.end()) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(found - pla.outputNames.begin());
+}
