@@ -8,6 +8,7 @@
 
 #include "../pla/pla.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -214,28 +215,36 @@ int readInput(const char* path, PlaFile& pla)
     return read ? EXIT_OK : badInput(inputName(path), error);
 }
 
-// Fills selected with the indices of the outputs to write, in file order;
-// returns EXIT_OK or the status to end with.
-int selectOutputs(const Arguments& arguments, const PlaFile& pla,
-                  std::vector<std::int32_t>& selected)
+// The outputs to write, in file order.
+struct Selection {
+    bool all = true;                  // every output; no --output was given
+    std::vector<std::int32_t> chosen; // the indices of the --output names, ascending, once each
+};
+
+std::int32_t selectedCount(const Selection& selection, const PlaFile& pla)
 {
-    std::vector<bool> chosen(static_cast<std::size_t>(pla.outputCount), arguments.outputs.empty());
+    return selection.all ? pla.outputCount : static_cast<std::int32_t>(selection.chosen.size());
+}
+
+// Fills selection from the --output names; returns EXIT_OK or the status to
+// end with.
+int selectOutputs(const Arguments& arguments, const PlaFile& pla, Selection& selection)
+{
+    selection.all = arguments.outputs.empty();
     for (const std::string& name : arguments.outputs) {
         const std::int32_t index = plaOutputIndex(pla, name);
         if (index < 0) {
             return badArguments(inputName(arguments.path) + " has no output '" + name + "'");
         }
-        chosen[static_cast<std::size_t>(index)] = true;
+        selection.chosen.push_back(index);
     }
-    for (std::int32_t output = 0; output < pla.outputCount; ++output) {
-        if (chosen[static_cast<std::size_t>(output)]) {
-            selected.push_back(output);
-        }
-    }
-    if (arguments.format == Format::description && selected.size() != 1u) {
+    std::sort(selection.chosen.begin(), selection.chosen.end());
+    selection.chosen.erase(std::unique(selection.chosen.begin(), selection.chosen.end()),
+                           selection.chosen.end());
+    const std::int32_t count = selectedCount(selection, pla);
+    if (arguments.format == Format::description && count != 1) {
         return badArguments("--to-description writes one output; " + inputName(arguments.path) +
-                            " has " + std::to_string(selected.size()) +
-                            ": choose one with --output");
+                            " has " + std::to_string(count) + ": choose one with --output");
     }
     return EXIT_OK;
 }
@@ -268,12 +277,14 @@ bool appendOutput(const PlaFile& pla, std::int32_t output, Format format, std::s
 // be made ends the run after the ones before it.
 int writeOutputs(const Arguments& arguments, const PlaFile& pla)
 {
-    std::vector<std::int32_t> selected;
-    const int selection = selectOutputs(arguments, pla, selected);
-    if (selection != EXIT_OK) {
-        return selection;
+    Selection selection;
+    const int selected = selectOutputs(arguments, pla, selection);
+    if (selected != EXIT_OK) {
+        return selected;
     }
-    for (const std::int32_t output : selected) {
+    for (std::int32_t index = 0; index < selectedCount(selection, pla); ++index) {
+        const std::int32_t output =
+            selection.all ? index : selection.chosen[static_cast<std::size_t>(index)];
         std::string text;
         PlaError error;
         if (!appendOutput(pla, output, arguments.format, text, error)) {

@@ -66,7 +66,7 @@ struct PlaFile {
     PlaType type = PlaType::fd;           // .type, fd when not given
     std::int32_t typeLine = 0;            // the line of .type; 0 when not given
     std::vector<std::string> inputNames;  // .ilb; empty when not given
-    std::vector<std::string> outputNames; // .ob; out0, out1, ... when not given
+    std::vector<std::string> outputNames; // .ob; empty when not given (see plaOutputName)
     std::vector<PlaCube> cubes;           // in file order
 };
 
@@ -83,7 +83,12 @@ struct PlaError {
 // pla in no particular state.
 bool readPla(std::FILE* input, PlaFile& pla, PlaError& error);
 
-// The index of the output called name, or -1 if none is.
+// The name of output number output (0 to outputCount - 1): its .ob name, or
+// out0, out1, ... by its number when the file has no .ob. Made on demand, so
+// that a large .o costs no names.
+std::string plaOutputName(const PlaFile& pla, std::int32_t output);
+
+// The index of the output that plaOutputName calls name, or -1 if none is.
 std::int32_t plaOutputIndex(const PlaFile& pla, const std::string& name);
 
 // Replaces function with output number output (0 to outputCount - 1) of pla:

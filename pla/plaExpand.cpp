@@ -115,8 +115,7 @@ std::string pointText(std::int32_t n, std::uint32_t point)
 PlaError outputError(const PlaFile& pla, std::int32_t output, std::int32_t line,
                      const std::string& problem)
 {
-    return PlaError{line,
-                    "output " + pla.outputNames[static_cast<std::size_t>(output)] + ": " + problem};
+    return PlaError{line, "output " + plaOutputName(pla, output) + ": " + problem};
 }
 
 // Checks the cube against the limits of one output; adds its points to total.

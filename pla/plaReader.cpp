@@ -4,11 +4,13 @@
 // its line. Blanks (space, tab, carriage return, vertical tab, form feed)
 // separate words; a line without words is skipped. A line whose first word
 // starts with a full stop is a directive; any other line is a cube, whose
-// blanks are dropped wherever they stand.
+// blanks are dropped wherever they stand. A UTF-8 byte-order mark at the
+// start of the input is skipped.
 
 #include "pla.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace
@@ -16,6 +18,12 @@ namespace
 
 // Bytes taken from the input at once.
 constexpr std::int32_t READ_CHUNK = 65536;
+
+// Outputs without .ob are called out0, out1, ...
+const char* const DEFAULT_OUTPUT_NAME = "out";
+
+// Editors on Windows may start a UTF-8 file with it; it is skipped.
+const char* const UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // The highest line number kept: a line count above it would wrap.
 constexpr std::int32_t MAX_LINE = 0x7FFFFFFE;
@@ -178,7 +186,7 @@ bool readOutputCount(const std::vector<std::string>& words, ReadState& state, Pl
 
 // Takes the names after the directive, one per counted input or output.
 bool readNames(const std::vector<std::string>& words, std::int32_t countLine, std::int32_t count,
-               const char* counted, std::vector<std::string>& names, std::string& problem)
+               std::vector<std::string>& names, std::string& problem)
 {
     const std::string countName = words[0] == ".ilb" ? ".i" : ".o";
     if (countLine == 0) {
@@ -187,8 +195,8 @@ bool readNames(const std::vector<std::string>& words, std::int32_t countLine, st
     }
     const std::size_t given = words.size() - 1;
     if (given != static_cast<std::size_t>(count)) {
-        problem = words[0] + " gives " + std::to_string(given) + " names for " +
-                  std::to_string(count) + " " + counted;
+        problem = words[0] + " gives " + std::to_string(given) + " names; " + countName + " is " +
+                  std::to_string(count);
         return false;
     }
     names.assign(words.begin() + 1, words.end());
@@ -199,7 +207,7 @@ bool readInputNames(const std::vector<std::string>& words, ReadState& state, Pla
                     std::string& problem)
 {
     return givenOnce(state.inputNamesLine, state, words[0], problem) &&
-           readNames(words, state.inputLine, pla.inputCount, "inputs", pla.inputNames, problem);
+           readNames(words, state.inputLine, pla.inputCount, pla.inputNames, problem);
 }
 
 // Output names select outputs on the command line, so each is given once.
@@ -207,7 +215,7 @@ bool readOutputNames(const std::vector<std::string>& words, ReadState& state, Pl
                      std::string& problem)
 {
     if (!givenOnce(state.outputNamesLine, state, words[0], problem) ||
-        !readNames(words, state.outputLine, pla.outputCount, "outputs", pla.outputNames, problem)) {
+        !readNames(words, state.outputLine, pla.outputCount, pla.outputNames, problem)) {
         return false;
     }
     std::vector<std::string> sorted = pla.outputNames;
@@ -289,6 +297,17 @@ bool readDirective(const std::vector<std::string>& words, ReadState& state, PlaF
     return false;
 }
 
+// A character as messages show it: in quotes when it prints, else its code.
+std::string shownCharacter(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte > 0x20u && byte < 0x7Fu) {
+        return std::string("'") + c + "'";
+    }
+    static const char hexDigits[] = "0123456789ABCDEF";
+    return std::string("byte 0x") + hexDigits[byte >> 4] + hexDigits[byte & 0xFu];
+}
+
 // Checks each character of a cube's part against the ones it may hold.
 bool partChecked(const std::string& part, const char* allowed, const char* partName,
                  const char* allowedText, std::string& problem)
@@ -297,8 +316,8 @@ bool partChecked(const std::string& part, const char* allowed, const char* partN
     if (wrong == std::string::npos) {
         return true;
     }
-    problem = std::string(partName) + " " + std::to_string(wrong) + " is '" + part[wrong] +
-              "': " + partName + "s are " + allowedText;
+    problem = std::string(partName) + " " + std::to_string(wrong) + " is " +
+              shownCharacter(part[wrong]) + ": " + partName + "s are " + allowedText;
     return false;
 }
 
@@ -316,7 +335,7 @@ bool readCube(const std::vector<std::string>& words, ReadState& state, PlaFile& 
     const std::size_t inputs = static_cast<std::size_t>(pla.inputCount);
     const std::size_t wanted = inputs + static_cast<std::size_t>(pla.outputCount);
     if (text.size() != wanted) {
-        problem = "cube of " + std::to_string(text.size()) + " characters; .i " +
+        problem = "cube length " + std::to_string(text.size()) + "; .i " +
                   std::to_string(pla.inputCount) + " and .o " + std::to_string(pla.outputCount) +
                   " make " + std::to_string(wanted);
         return false;
@@ -346,18 +365,12 @@ bool readLine(const std::string& line, ReadState& state, PlaFile& pla, std::stri
     return readCube(words, state, pla, problem);
 }
 
-// The checks at .e or at the end of the input; names the outputs that .ob
-// left unnamed.
-bool finish(ReadState& state, PlaFile& pla, std::string& problem)
+// The checks at .e or at the end of the input.
+bool finish(const ReadState& state, std::string& problem)
 {
     if (state.inputLine == 0 || state.outputLine == 0) {
         problem = std::string("the PLA ends without ") + (state.inputLine == 0 ? ".i" : ".o");
         return false;
-    }
-    if (pla.outputNames.empty()) {
-        for (std::int32_t output = 0; output < pla.outputCount; ++output) {
-            pla.outputNames.push_back("out" + std::to_string(output));
-        }
     }
     return true;
 }
@@ -374,6 +387,9 @@ bool readPla(std::FILE* input, PlaFile& pla, PlaError& error)
     while (!state.ended && nextLine(reader, line, lineFeed)) {
         state.line = state.lineFeeds + 1;
         state.lineFeeds += lineFeed ? 1 : 0;
+        if (state.line == 1 && line.compare(0, 3, UTF8_BYTE_ORDER_MARK) == 0) {
+            line.erase(0, 3);
+        }
         if (state.line > MAX_LINE) {
             error = PlaError{state.line, "more than " + std::to_string(MAX_LINE) + " lines"};
             return false;
@@ -391,15 +407,32 @@ bool readPla(std::FILE* input, PlaFile& pla, PlaError& error)
         // The end of the input stands on the line after the last line feed.
         state.line = state.lineFeeds + 1;
     }
-    if (!finish(state, pla, error.message)) {
+    if (!finish(state, error.message)) {
         error.line = state.line;
         return false;
     }
     return true;
 }
 
+std::string plaOutputName(const PlaFile& pla, std::int32_t output)
+{
+    if (pla.outputNames.empty()) {
+        return DEFAULT_OUTPUT_NAME + std::to_string(output);
+    }
+    return pla.outputNames[static_cast<std::size_t>(output)];
+}
+
 std::int32_t plaOutputIndex(const PlaFile& pla, const std::string& name)
 {
+    if (pla.outputNames.empty()) {
+        // out0, out1, ...: the number written as to_string writes it.
+        const std::size_t prefix = std::strlen(DEFAULT_OUTPUT_NAME);
+        std::int32_t output = 0;
+        const bool named = name.compare(0, prefix, DEFAULT_OUTPUT_NAME) == 0 &&
+                           countFrom(name.substr(prefix), 0, output) &&
+                           name.substr(prefix) == std::to_string(output);
+        return named && output < pla.outputCount ? output : -1;
+    }
     const auto found = std::find(pla.outputNames.begin(), pla.outputNames.end(), name);
     if (found == pla.outputNames.end()) {
         return -1;

@@ -72,7 +72,7 @@ void appendPlaBlock(const PlaFile& pla, std::int32_t output,
     if (!pla.inputNames.empty()) {
         appendWords(".ilb", pla.inputNames, text);
     }
-    appendWords(".ob", {pla.outputNames[static_cast<std::size_t>(output)]}, text);
+    appendWords(".ob", {plaOutputName(pla, output)}, text);
     text += ".p " + std::to_string(primes.size()) + '\n';
     for (const pimgen::Prime prime : primes) {
         text += pimgen::primeText(pla.inputCount, prime);
@@ -85,7 +85,7 @@ void appendJsonLine(const PlaFile& pla, std::int32_t output,
                     const std::vector<pimgen::Prime>& primes, std::string& text)
 {
     text += "{\"name\":";
-    appendJsonString(pla.outputNames[static_cast<std::size_t>(output)], text);
+    appendJsonString(plaOutputName(pla, output), text);
     text += ",\"variables\":" + std::to_string(pla.inputCount);
     text += ",\"primeCount\":" + std::to_string(primes.size()) + ",\"primes\":[";
     for (std::size_t index = 0; index < primes.size(); ++index) {
