@@ -195,7 +195,8 @@ bool readNames(const std::vector<std::string>& words, std::int32_t countLine, st
     }
     const std::size_t given = words.size() - 1;
     if (given != static_cast<std::size_t>(count)) {
-        problem = words[0] + " gives " + std::to_string(given) + " names; " + countName + " is " +
+        problem = words[0] + " gives " + std::to_string(given) +
+                  (given == 1 ? " name; " : " names; ") + countName + " is " +
                   std::to_string(count);
         return false;
     }

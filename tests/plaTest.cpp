@@ -144,7 +144,8 @@ const BadFileCase badFileCases[] = {
     {".ob f\n", 1, ".ob before .o"},
     {".i 3\n.ilb a b\n", 2, ".ilb gives 2 names; .i is 3"},
     {".i 1\n.ilb a b\n", 2, ".ilb gives 2 names; .i is 1"},
-    {".o 2\n.ob f\n", 2, ".ob gives 1 names; .o is 2"},
+    {".i 0\n.ilb a\n", 2, ".ilb gives 1 name; .i is 0"},
+    {".o 2\n.ob f\n", 2, ".ob gives 1 name; .o is 2"},
     {".o 3\n.ob f g f\n", 2, "output name 'f' given twice"},
     {".i 1\n.ilb a\n.ilb a\n", 3, ".ilb given twice (first on line 2)"},
     // Type, hint and unknown directives.
