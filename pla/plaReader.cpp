@@ -16,9 +16,6 @@
 namespace
 {
 
-// Bytes taken from the input at once.
-constexpr std::int32_t READ_CHUNK = 65536;
-
 // Outputs without .ob are called out0, out1, ...
 const char* const DEFAULT_OUTPUT_NAME = "out";
 
@@ -27,14 +24,6 @@ const char* const UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // The highest line number kept: a line count above it would wrap.
 constexpr std::int32_t MAX_LINE = 0x7FFFFFFE;
-
-// Lines out of a stream read in chunks.
-struct LineReader {
-    std::FILE* input;        // not owned
-    std::string chunk;       // the bytes read and not yet handed out
-    std::int32_t next = 0;   // the first byte of chunk not handed out
-    bool inputEnded = false; // fread returned short: end of input or a read error
-};
 
 // Where the reader stands: the line read last and the lines of the
 // directives given so far (0 for one not given yet).
@@ -59,49 +48,22 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Refills reader.chunk once it has handed out every byte; false when
-// nothing more comes.
-bool refill(LineReader& reader)
-{
-    if (reader.next < static_cast<std::int32_t>(reader.chunk.size())) {
-        return true;
-    }
-    if (reader.inputEnded) {
-        return false;
-    }
-    reader.chunk.resize(static_cast<std::size_t>(READ_CHUNK));
-    const std::size_t got =
-        std::fread(&reader.chunk[0], 1, static_cast<std::size_t>(READ_CHUNK), reader.input);
-    reader.chunk.resize(got);
-    reader.next = 0;
-    reader.inputEnded = got < static_cast<std::size_t>(READ_CHUNK);
-    return got > 0;
-}
-
-// Replaces line with the next line, without its line feed; sets lineFeed
-// when one ended it. False at the end of the input, with nothing read.
-bool nextLine(LineReader& reader, std::string& line, bool& lineFeed)
+// Replaces line with the next line of input, without its line feed; sets
+// lineFeed when one ended it. False at the end of the input, with nothing
+// read. Reads no byte past the line feed, so that a writer that keeps a pipe
+// open after .e, or after a bad line, has its answer at once.
+bool nextLine(std::FILE* input, std::string& line, bool& lineFeed)
 {
     line.clear();
     lineFeed = false;
-    bool readAny = false;
-    while (refill(reader)) {
-        readAny = true;
-        const char* const start = reader.chunk.data() + reader.next;
-        const std::size_t left = reader.chunk.size() - static_cast<std::size_t>(reader.next);
-        const void* const feed = std::memchr(start, '\n', left);
-        const std::size_t length =
-            feed == nullptr ? left
-                            : static_cast<std::size_t>(static_cast<const char*>(feed) - start);
-        line.append(start, length);
-        reader.next += static_cast<std::int32_t>(length);
-        if (feed != nullptr) {
-            ++reader.next;
+    for (int c = std::getc(input); c != EOF; c = std::getc(input)) {
+        if (c == '\n') {
             lineFeed = true;
             return true;
         }
+        line += static_cast<char>(c);
     }
-    return readAny;
+    return !line.empty();
 }
 
 // The words of line before any #.
@@ -381,11 +343,10 @@ bool finish(const ReadState& state, std::string& problem)
 bool readPla(std::FILE* input, PlaFile& pla, PlaError& error)
 {
     pla = PlaFile{};
-    LineReader reader{input, std::string(), 0, false};
     ReadState state;
     std::string line;
     bool lineFeed = false;
-    while (!state.ended && nextLine(reader, line, lineFeed)) {
+    while (!state.ended && nextLine(input, line, lineFeed)) {
         state.line = state.lineFeeds + 1;
         state.lineFeeds += lineFeed ? 1 : 0;
         if (state.line == 1 && line.compare(0, 3, UTF8_BYTE_ORDER_MARK) == 0) {
