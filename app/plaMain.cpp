@@ -23,12 +23,14 @@
 namespace
 {
 
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_BAD_INPUT = 1;
-constexpr int EXIT_BAD_ARGUMENTS = 2;
+constexpr int EXIT_OK = 0;            // every selected output written
+constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
+constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
 
+// The line after the message of a bad argument.
 const char* const USAGE_HINT = "Try 'pimgen-pla --help' for more information.\n";
 
+// What --help prints.
 const char* const HELP_TEXT =
     "Usage: pimgen-pla [OPTION]... FILE\n"
     "Writes every prime implicant of each output of the Berkeley PLA FILE\n"
@@ -44,16 +46,21 @@ const char* const HELP_TEXT =
     "Exit status: 0 on success, 1 when FILE cannot be read or used or the output\n"
     "cannot be written, 2 for bad arguments. See pimgen-pla(1).\n";
 
-enum class Format : std::uint8_t { pla, json, description };
+// What is written for the selected outputs.
+enum class Format : std::uint8_t {
+    pla,         // a PLA block per output
+    json,        // a JSON line per output
+    description, // the one output as a pimgen description
+};
 
 // What the command line asks for.
 struct Arguments {
     Format format = Format::pla;
-    bool formatGiven = false;
+    bool formatGiven = false;         // --format or --to-description was given
     std::vector<std::string> outputs; // --output names, in the order given
     const char* path = nullptr;       // the input file; "-" for standard input
-    bool help = false;
-    bool version = false;
+    bool help = false;                // --help: print the help and nothing else
+    bool version = false;             // --version: print the version and nothing else
 };
 
 // Applies one option; fills problem and returns false when its value is wrong.
@@ -70,6 +77,7 @@ bool formatChosenOnce(Arguments& arguments, std::string& problem)
     return true;
 }
 
+// --format pla|json
 bool applyFormat(Arguments& arguments, const std::string& value, std::string& problem)
 {
     if (!formatChosenOnce(arguments, problem)) {
@@ -83,12 +91,14 @@ bool applyFormat(Arguments& arguments, const std::string& value, std::string& pr
     return false;
 }
 
+// --output NAME, once per name.
 bool applyOutput(Arguments& arguments, const std::string& value, std::string&)
 {
     arguments.outputs.push_back(value);
     return true;
 }
 
+// --to-description
 bool applyToDescription(Arguments& arguments, const std::string&, std::string& problem)
 {
     if (!formatChosenOnce(arguments, problem)) {
@@ -98,12 +108,14 @@ bool applyToDescription(Arguments& arguments, const std::string&, std::string& p
     return true;
 }
 
+// --help and -h
 bool applyHelp(Arguments& arguments, const std::string&, std::string&)
 {
     arguments.help = true;
     return true;
 }
 
+// --version
 bool applyVersion(Arguments& arguments, const std::string&, std::string&)
 {
     arguments.version = true;
@@ -180,6 +192,8 @@ bool parseArguments(int count, char** vector, Arguments& arguments, std::string&
     return true;
 }
 
+// Prints the message of a bad argument and the hint; returns
+// EXIT_BAD_ARGUMENTS.
 int badArguments(const std::string& problem)
 {
     std::fprintf(stderr, "pimgen-pla: %s\n%s", problem.c_str(), USAGE_HINT);
@@ -192,6 +206,8 @@ std::string inputName(const char* path)
     return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
 }
 
+// Prints the message of a bad input, with its line where it has one;
+// returns EXIT_BAD_INPUT.
 int badInput(const std::string& name, const PlaError& error)
 {
     const std::string where = error.line > 0 ? name + ":" + std::to_string(error.line) : name;
@@ -221,6 +237,7 @@ struct Selection {
     std::vector<std::int32_t> chosen; // the indices of the --output names, ascending, once each
 };
 
+// How many outputs the selection writes.
 std::int32_t selectedCount(const Selection& selection, const PlaFile& pla)
 {
     return selection.all ? pla.outputCount : static_cast<std::int32_t>(selection.chosen.size());
@@ -299,6 +316,7 @@ int writeOutputs(const Arguments& arguments, const PlaFile& pla)
     return EXIT_OK;
 }
 
+// Reads the input and writes its outputs; returns the exit status.
 int run(const Arguments& arguments)
 {
     PlaFile pla;

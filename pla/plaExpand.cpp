@@ -23,6 +23,7 @@ struct CubeMasks {
 // A set of points of the input space of a type fr or fdr file, one bit each.
 using PointBits = std::vector<std::uint32_t>;
 
+// What an output character means for the type (see PlaType).
 PointRole roleOf(PlaType type, char part)
 {
     const bool hasDontCares = type == PlaType::fd || type == PlaType::fdr;
@@ -39,17 +40,16 @@ PointRole roleOf(PlaType type, char part)
     return PointRole::none;
 }
 
+// True for the types whose points outside the ON- and OFF-sets are don't-cares.
 bool completesRest(PlaType type)
 {
     return type == PlaType::fr || type == PlaType::fdr;
 }
 
-const char* typeName(PlaType type)
+// The name of a type that completesRest.
+const char* completingTypeName(PlaType type)
 {
-    return type == PlaType::fr    ? "fr"
-           : type == PlaType::fdr ? "fdr"
-           : type == PlaType::fd  ? "fd"
-                                  : "f";
+    return type == PlaType::fr ? "fr" : "fdr";
 }
 
 // The inputs left of the PLA_NUMBER_WIDTH rightmost; they have no bit.
@@ -58,6 +58,8 @@ std::size_t wideInputs(std::int32_t n)
     return n > PLA_NUMBER_WIDTH ? static_cast<std::size_t>(n - PLA_NUMBER_WIDTH) : 0u;
 }
 
+// The masks of a cube's inputs; the inputs left of the 32 rightmost have no
+// bit (cubeFits has checked that they are 0).
 CubeMasks masksOf(const std::string& inputs)
 {
     CubeMasks masks{0u, 0u};
@@ -103,6 +105,7 @@ std::int32_t numberOf(std::uint32_t point)
     return static_cast<std::int32_t>(point);
 }
 
+// The point over n inputs (at most 32) as 0s and 1s, input 0 first.
 std::string pointText(std::int32_t n, std::uint32_t point)
 {
     std::string text;
@@ -112,6 +115,7 @@ std::string pointText(std::int32_t n, std::uint32_t point)
     return text;
 }
 
+// An error of the line that names the output.
 PlaError outputError(const PlaFile& pla, std::int32_t output, std::int32_t line,
                      const std::string& problem)
 {
@@ -148,7 +152,7 @@ bool outputFits(const PlaFile& pla, std::int32_t output, PlaError& error)
 {
     if (completesRest(pla.type) && pla.inputCount > PLA_MAX_COMPLETED_INPUTS) {
         error = outputError(pla, output, pla.typeLine,
-                            std::string("type ") + typeName(pla.type) +
+                            std::string("type ") + completingTypeName(pla.type) +
                                 " makes the rest of the 2^" + std::to_string(pla.inputCount) +
                                 " input points don't-care; the limit is 2^26 points");
         return false;
@@ -180,11 +184,13 @@ void listCubes(const PlaFile& pla, std::int32_t output, pimgen::Function& functi
     }
 }
 
+// True when point is in the set.
 bool hasPoint(const PointBits& bits, std::uint32_t point)
 {
     return (bits[point / 32u] >> (point % 32u) & 1u) != 0u;
 }
 
+// Adds point to the set.
 void addPoint(PointBits& bits, std::uint32_t point)
 {
     bits[point / 32u] |= std::uint32_t{1} << (point % 32u);
@@ -192,9 +198,9 @@ void addPoint(PointBits& bits, std::uint32_t point)
 
 // The ON-, don't-care and OFF-sets of a type fr or fdr output so far.
 struct PointSets {
-    PointBits on;
-    PointBits dontCare;
-    PointBits off;
+    PointBits on;       // the points of the ON-set
+    PointBits dontCare; // the points of the listed don't-care set
+    PointBits off;      // the points of the OFF-set
 };
 
 // Marks the cube's points in their set and lists the ON and don't-care

@@ -28,14 +28,14 @@ constexpr std::int32_t MAX_LINE = 0x7FFFFFFE;
 // Where the reader stands: the line read last and the lines of the
 // directives given so far (0 for one not given yet).
 struct ReadState {
-    std::int32_t line = 0;
-    std::int32_t lineFeeds = 0;
-    std::int32_t inputLine = 0;
-    std::int32_t outputLine = 0;
-    std::int32_t inputNamesLine = 0;
-    std::int32_t outputNamesLine = 0;
-    std::int32_t firstCubeLine = 0;
-    bool ended = false; // .e or .end was read
+    std::int32_t line = 0;            // the line being read, from 1
+    std::int32_t lineFeeds = 0;       // line feeds read so far
+    std::int32_t inputLine = 0;       // .i
+    std::int32_t outputLine = 0;      // .o
+    std::int32_t inputNamesLine = 0;  // .ilb
+    std::int32_t outputNamesLine = 0; // .ob
+    std::int32_t firstCubeLine = 0;   // the first cube; header directives come before it
+    bool ended = false;               // .e or .end was read
 };
 
 // Reads one directive's words (the directive itself first); fills problem
@@ -43,6 +43,7 @@ struct ReadState {
 using DirectiveReader = bool (*)(const std::vector<std::string>& words, ReadState& state,
                                  PlaFile& pla, std::string& problem);
 
+// The characters that separate words, besides the line feed.
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -121,6 +122,7 @@ bool givenOnce(std::int32_t& givenLine, const ReadState& state, const std::strin
     return true;
 }
 
+// Reads the one number after the directive, from lowest to PLA_MAX_COUNT.
 bool readCount(const std::vector<std::string>& words, std::int32_t lowest, std::int32_t& count,
                std::string& problem)
 {
@@ -132,6 +134,7 @@ bool readCount(const std::vector<std::string>& words, std::int32_t lowest, std::
     return false;
 }
 
+// .i n
 bool readInputCount(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
                     std::string& problem)
 {
@@ -139,6 +142,7 @@ bool readInputCount(const std::vector<std::string>& words, ReadState& state, Pla
            readCount(words, 0, pla.inputCount, problem);
 }
 
+// .o m
 bool readOutputCount(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
                      std::string& problem)
 {
@@ -166,6 +170,7 @@ bool readNames(const std::vector<std::string>& words, std::int32_t countLine, st
     return true;
 }
 
+// .ilb, one name per input.
 bool readInputNames(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
                     std::string& problem)
 {
@@ -191,6 +196,7 @@ bool readOutputNames(const std::vector<std::string>& words, ReadState& state, Pl
     return true;
 }
 
+// .type f, fd, fr or fdr.
 bool readType(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
               std::string& problem)
 {
@@ -225,6 +231,7 @@ bool readCubeCountHint(const std::vector<std::string>& words, ReadState&, PlaFil
     return digitsOnly;
 }
 
+// .e and .end: nothing after them is read.
 bool readEnd(const std::vector<std::string>&, ReadState& state, PlaFile&, std::string&)
 {
     state.ended = true;
@@ -242,6 +249,7 @@ const struct {
     {".e", false, readEnd},         {".end", false, readEnd},
 };
 
+// Looks the directive up in the table and reads it.
 bool readDirective(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
                    std::string& problem)
 {
@@ -284,6 +292,8 @@ bool partChecked(const std::string& part, const char* allowed, const char* partN
     return false;
 }
 
+// A cube: its characters without blanks, inputCount of them for the inputs
+// and outputCount for the outputs.
 bool readCube(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
               std::string& problem)
 {
@@ -316,6 +326,7 @@ bool readCube(const std::vector<std::string>& words, ReadState& state, PlaFile& 
     return true;
 }
 
+// One line: nothing, a directive or a cube.
 bool readLine(const std::string& line, ReadState& state, PlaFile& pla, std::string& problem)
 {
     const std::vector<std::string> words = wordsOf(line);

@@ -10,6 +10,7 @@ namespace
 // time, the line feed among them.
 constexpr std::size_t DESCRIPTION_LINE_LIMIT = 254;
 
+// Appends a directive line: the directive and the words after it.
 void appendWords(const char* directive, const std::vector<std::string>& words, std::string& text)
 {
     text += directive;
