@@ -113,9 +113,8 @@ void pimgen_options_init(pimgen_options* options);
 
 /* Calls visit(user, ones, dashes) once per prime of function, in the report's
    order. options may be NULL for the defaults. */
-pimgen_status pimgen_for_each_prime(const pimgen_function* function,
-                                    const pimgen_options* options, pimgen_prime_callback visit,
-                                    void* user);
+pimgen_status pimgen_for_each_prime(const pimgen_function* function, const pimgen_options* options,
+                                    pimgen_prime_callback visit, void* user);
 
 /* Writes the report of function to output, byte for byte what the pimgen
    command prints; see the C++ writeReport for failed writes. */
