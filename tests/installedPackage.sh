@@ -41,6 +41,10 @@ libraryFolder=$(dirname "$(dirname "$pcFile")")
 # A shared library is found there when the programs run.
 export LD_LIBRARY_PATH="$libraryFolder${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
+# The project's own warnings, as errors: the examples and the public headers
+# compile cleanly under them in C and in C++.
+warnings="-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror"
+
 failures=0
 # check NAME EXPECTED_FILE PROGRAM ARGUMENT: the program's output equals the file.
 check() {
@@ -70,8 +74,7 @@ compareExamples() {
 
 echo "== find_package(pimgen) from $prefix"
 cmake -S "$root/examples" -B "$scratch/cmake" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror" \
-  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" >"$scratch/configure.log" ||
+  -DCMAKE_C_FLAGS="$warnings" -DCMAKE_CXX_FLAGS="$warnings" >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 found=$(sed -n 's/^pimgen_DIR:PATH=//p' "$scratch/cmake/CMakeCache.txt")
 case "$found" in
@@ -82,16 +85,15 @@ cmake --build "$scratch/cmake" >/dev/null
 compareExamples find_package "$scratch/cmake"
 
 echo "== pkg-config from $(dirname "$pcFile")"
-export PKG_CONFIG_PATH="$(dirname "$pcFile")"
+PKG_CONFIG_PATH=$(dirname "$pcFile")
+export PKG_CONFIG_PATH
 flags=$(pkg-config --cflags --libs pimgen)
 echo "pkg-config --cflags --libs pimgen: $flags"
 mkdir -p "$scratch/pc"
 # shellcheck disable=SC2086 # the flags are words
-cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$root/examples/report.c" $flags \
-  -o "$scratch/pc/report"
+cc -std=c99 $warnings "$root/examples/report.c" $flags -o "$scratch/pc/report"
 # shellcheck disable=SC2086
-c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror "$root/examples/primes.cpp" $flags \
-  -o "$scratch/pc/primes"
+c++ -std=c++17 $warnings "$root/examples/primes.cpp" $flags -o "$scratch/pc/primes"
 compareExamples pkg-config "$scratch/pc"
 
 echo "== add_subdirectory of $root"
