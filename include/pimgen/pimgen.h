@@ -93,8 +93,8 @@ pimgen_status pimgen_read_text(const char* bytes, size_t size, pimgen_function**
    milliseconds. */
 typedef struct pimgen_cancel_token pimgen_cancel_token;
 
-/* Returns a new, unset token that the caller frees with
-   pimgen_cancel_token_free, or NULL when memory runs out. */
+/* Returns a new token that the caller frees with pimgen_cancel_token_free, or
+   NULL when memory runs out. The token starts unset. */
 pimgen_cancel_token* pimgen_cancel_token_new(void);
 
 /* Frees token. Does nothing if token is NULL. */
