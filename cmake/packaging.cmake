@@ -135,7 +135,7 @@ install(FILES ${PROJECT_BINARY_DIR}/pimgen.pc DESTINATION ${pcFolder}
 
 # The manual page of the C API, and one page per function that points at
 # it, so that "man pimgen_read_file" finds it.
-set(cFunctions pimgen_status_text pimgen_version pimgen_function_new pimgen_function_free
+set(cFunctions pimgen_status_text pimgen_command_message pimgen_version pimgen_function_new pimgen_function_free
                pimgen_function_variables pimgen_function_add_minterms
                pimgen_function_add_dont_cares pimgen_read_file pimgen_read_text
                pimgen_cancel_token_new pimgen_cancel_token_free pimgen_cancel_token_set

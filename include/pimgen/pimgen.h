@@ -52,6 +52,12 @@ typedef void (*pimgen_progress_callback)(void* user, double fraction);
 /* Returns the text of status, a static string that is never freed. */
 const char* pimgen_status_text(pimgen_status status);
 
+/* Returns what the pimgen command prints for a status that ends its run
+   before the report ("Format Error!!\nRead PLA file failed!!\n" for
+   PIMGEN_FORMAT_ERROR, say), a static string that is never freed; the empty
+   string for PIMGEN_OK and for the statuses the command never meets. */
+const char* pimgen_command_message(pimgen_status status);
+
 /* Returns the library's version as "major.minor", a static string. */
 const char* pimgen_version(void);
 
