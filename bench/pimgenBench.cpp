@@ -8,8 +8,10 @@
 //
 //   generation_seconds=0.012345 primes=255 terms=65536,524288,...
 //
-//   pimgen-bench [--engine chosen|dense|recursive|lookup|all-pairs] input_file
+//   pimgen-bench [--engine automatic|dense|recursive|lookup|all-pairs] input_file
+//   pimgen-bench --list-engines
 //
+// --list-engines prints the engine names, one a line.
 // Bad arguments, or a file that cannot be opened, give a usage line on
 // standard error and status 2.
 
@@ -36,13 +38,14 @@ struct EngineName {
 };
 
 const EngineName engineNames[] = {
-    {"chosen", BenchEngine::chosen},       {"dense", BenchEngine::dense},
+    {"automatic", BenchEngine::chosen},    {"dense", BenchEngine::dense},
     {"recursive", BenchEngine::recursive}, {"lookup", BenchEngine::lookup},
     {"all-pairs", BenchEngine::allPairs},
 };
 
 const char* const USAGE =
-    "usage: pimgen-bench [--engine chosen|dense|recursive|lookup|all-pairs] input_file\n";
+    "usage: pimgen-bench [--engine automatic|dense|recursive|lookup|all-pairs] input_file\n"
+    "       pimgen-bench --list-engines\n";
 
 struct Arguments {
     BenchEngine engine;
@@ -134,10 +137,22 @@ void benchStream(std::FILE* input, BenchEngine engine)
     releaseProblemDescription(description);
 }
 
+// Prints the name of every engine, one a line.
+void listEngines()
+{
+    for (const EngineName& entry : engineNames) {
+        std::printf("%s\n", entry.name);
+    }
+}
+
 } // namespace
 
 int main(int argumentCount, char* argumentVector[])
 {
+    if (argumentCount == 2 && std::strcmp(argumentVector[1], "--list-engines") == 0) {
+        listEngines();
+        return 0;
+    }
     const Arguments arguments = parseArguments(argumentCount, argumentVector);
     if (arguments.path == nullptr) {
         std::fputs(USAGE, stderr);
