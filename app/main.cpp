@@ -2,28 +2,29 @@
 // Every path, failures included, ends with exit status 0; everything,
 // messages included, goes to standard output.
 
-#include "../primes/primes.h"
-#include "../reader/reader.h"
-#include "../terms/terms.h"
-#include "report.h"
+#include "../include/pimgen/pimgen.hpp"
+#include "messages.h"
+#include "output.h"
 
 #include <csignal>
 #include <cstdio>
-#include <new>
 
 namespace
 {
 
-void reportStream(std::FILE* input)
+// The run of one description file: its report, or the message of what
+// stopped it.
+void reportFile(const char* path, OutputSink& out)
 {
-    ProblemDescription* const description = readDescription(input);
-    if (description == nullptr) {
-        std::printf("Read PLA file failed!!\n");
-        return;
+    pimgen::Function function;
+    pimgen::Status status = pimgen::readDescriptionFile(path, function);
+    if (status == pimgen::Status::ok) {
+        status = pimgen::writeReport(function, pimgen::Options{}, stdout);
     }
-    generatePrimes(description);
-    writeReport(description);
-    releaseProblemDescription(description);
+    // A failed write has said all it can: nothing more goes out.
+    if (status != pimgen::Status::writeFailed) {
+        writeText(out, pimgen::commandMessage(status));
+    }
 }
 
 } // namespace
@@ -40,23 +41,14 @@ int main(int argumentCount, char* argumentVector[])
     // goes on to its normal end.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // The report is written in large blocks of its own; without a buffer in
+    // between, a write that fails leaves exactly the bytes before it.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    OutputSink out = streamSink(stdout);
     if (argumentCount != 2) {
-        std::printf("Usage: pimgen input_file\n");
+        writeText(out, USAGE_MESSAGE);
         return 0;
     }
-    std::FILE* const input = std::fopen(argumentVector[1], "r");
-    if (input == nullptr) {
-        std::printf("File open error!!\n");
-        return 0;
-    }
-    try {
-        reportStream(input);
-    } catch (const std::bad_alloc&) {
-        // A description whose cubes do not fit in memory (a count near 2^30
-        // with many terms, say) ends the run like any other failure. What
-        // was built is left to the end of the process.
-        std::printf("Out of memory!!\n");
-    }
-    std::fclose(input);
+    reportFile(argumentVector[1], out);
     return 0;
 }

@@ -1,6 +1,6 @@
 // pimgen-bench: one whole run like pimgen's (read, generate, report to
-// standard output, release) with a chosen prime engine, that also writes one
-// line of measurements to standard error:
+// standard output) with a chosen prime engine or tabular pass, that also
+// writes one line of measurements to standard error:
 //
 //   generation_seconds=0.012345 primes=255
 //
@@ -8,17 +8,18 @@
 //
 //   generation_seconds=0.012345 primes=255 terms=65536,524288,...
 //
-//   pimgen-bench [--engine automatic|dense|recursive|lookup|all-pairs] input_file
-//   pimgen-bench --list-engines
+//   pimgen-bench [--engine NAME] input_file
+//   pimgen-bench --list-engines      the names, one a line
 //
-// --list-engines prints the engine names, one a line.
-// Bad arguments, or a file that cannot be opened, give a usage line on
+// Bad arguments, or a file that cannot be read, give a usage line on
 // standard error and status 2.
 
+#include "../app/messages.h"
+#include "../app/output.h"
 #include "../app/report.h"
+#include "../include/pimgen/pimgen.hpp"
 #include "../primes/primes.h"
 #include "../primes/tabular/tabular.h"
-#include "../reader/reader.h"
 #include "../terms/terms.h"
 
 #include <chrono>
@@ -30,146 +31,139 @@
 namespace
 {
 
-enum class BenchEngine : std::uint8_t { chosen, dense, recursive, lookup, allPairs };
-
-struct EngineName {
-    const char* name;
-    BenchEngine engine;
-};
-
-const EngineName engineNames[] = {
-    {"automatic", BenchEngine::chosen},    {"dense", BenchEngine::dense},
-    {"recursive", BenchEngine::recursive}, {"lookup", BenchEngine::lookup},
-    {"all-pairs", BenchEngine::allPairs},
-};
-
-const char* const USAGE =
-    "usage: pimgen-bench [--engine automatic|dense|recursive|lookup|all-pairs] input_file\n"
-    "       pimgen-bench --list-engines\n";
+const char* const USAGE = "usage: pimgen-bench [--engine NAME] input_file\n"
+                          "       pimgen-bench --list-engines\n";
 
 struct Arguments {
-    BenchEngine engine;
-    const char* path; // null when the arguments are bad
+    const char* engine; // a name of PRIME_ENGINES or TABULAR_PASSES
+    const char* path;   // null when the arguments are bad
+    bool listEngines;
 };
-
-// Finds the engine called name; returns false if there is none.
-bool engineFromName(const char* name, BenchEngine* engine)
-{
-    for (const EngineName& entry : engineNames) {
-        if (std::strcmp(entry.name, name) == 0) {
-            *engine = entry.engine;
-            return true;
-        }
-    }
-    return false;
-}
 
 Arguments parseArguments(int argumentCount, char* argumentVector[])
 {
-    Arguments arguments{BenchEngine::chosen, nullptr};
-    if (argumentCount == 2 && argumentVector[1][0] != '-') {
+    Arguments arguments{"automatic", nullptr, false};
+    if (argumentCount == 2 && std::strcmp(argumentVector[1], "--list-engines") == 0) {
+        arguments.listEngines = true;
+    } else if (argumentCount == 2 && argumentVector[1][0] != '-') {
         arguments.path = argumentVector[1];
-        return arguments;
-    }
-    const bool engineGiven = argumentCount == 4 && std::strcmp(argumentVector[1], "--engine") == 0;
-    if (engineGiven && engineFromName(argumentVector[2], &arguments.engine)) {
+    } else if (argumentCount == 4 && std::strcmp(argumentVector[1], "--engine") == 0) {
+        arguments.engine = argumentVector[2];
         arguments.path = argumentVector[3];
     }
     return arguments;
 }
 
-bool isTabular(BenchEngine engine)
+const PrimeEngineName* engineNamed(const char* name)
 {
-    return engine == BenchEngine::lookup || engine == BenchEngine::allPairs;
+    for (const PrimeEngineName& entry : PRIME_ENGINES) {
+        if (std::strcmp(entry.name, name) == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
-// Fills the prime list of description with the given engine; counts is
-// written only by the tabular passes.
-void generateWith(ProblemDescription* description, BenchEngine engine, GenerationCounts* counts)
+const TabularPassName* passNamed(const char* name)
 {
-    switch (engine) {
-    case BenchEngine::chosen:
-        generatePrimes(description);
-        break;
-    case BenchEngine::dense:
-        generatePrimesWith(description, PrimeEngine::dense);
-        break;
-    case BenchEngine::recursive:
-        generatePrimesWith(description, PrimeEngine::recursive);
-        break;
-    case BenchEngine::lookup:
-        generatePrimesLookup(description, counts);
-        break;
-    case BenchEngine::allPairs:
-        generatePrimesAllPairs(description, counts);
-        break;
+    for (const TabularPassName& entry : TABULAR_PASSES) {
+        if (std::strcmp(entry.name, name) == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void listEngines()
+{
+    for (const PrimeEngineName& entry : PRIME_ENGINES) {
+        std::printf("%s\n", entry.name);
+    }
+    for (const TabularPassName& entry : TABULAR_PASSES) {
+        std::printf("%s\n", entry.name);
     }
 }
 
-void writeMeasurements(double seconds, std::int32_t primeCount, BenchEngine engine,
-                       const GenerationCounts& counts)
+struct Timed {
+    std::vector<MaskCube> primes;
+    double seconds;
+    GenerationCounts counts; // generations 0 for the engines
+};
+
+Timed runEngine(const pimgen::Function& function, PrimeEngine engine)
 {
-    std::fprintf(stderr, "generation_seconds=%.6f primes=%" PRId32, seconds, primeCount);
-    if (isTabular(engine)) {
+    Timed timed{{}, 0.0, GenerationCounts{}};
+    WorkMeter meter = quietWorkMeter();
+    const auto start = std::chrono::steady_clock::now();
+    timed.primes = primesInReportOrder(function.variables, function.minterms, function.dontCares,
+                                       engine, meter);
+    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return timed;
+}
+
+Timed runPass(const pimgen::Function& function, TabularPass pass)
+{
+    Timed timed{{}, 0.0, GenerationCounts{}};
+    ProblemDescription* const description =
+        makeDescriptionOf(function.variables, function.minterms, function.dontCares);
+    const auto start = std::chrono::steady_clock::now();
+    pass(description, &timed.counts);
+    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timed.primes = masksOfList(function.variables, description->primes);
+    releaseProblemDescription(description);
+    return timed;
+}
+
+void writeMeasurements(const Timed& timed)
+{
+    std::fprintf(stderr, "generation_seconds=%.6f primes=%" PRIu64, timed.seconds,
+                 static_cast<std::uint64_t>(timed.primes.size()));
+    if (timed.counts.generations > 0) {
         std::fprintf(stderr, " terms=");
-        for (std::int32_t g = 0; g < counts.generations; ++g) {
-            std::fprintf(stderr, "%s%" PRId64, g == 0 ? "" : ",", counts.terms[g]);
+        for (std::int32_t g = 0; g < timed.counts.generations; ++g) {
+            std::fprintf(stderr, "%s%" PRId64, g == 0 ? "" : ",", timed.counts.terms[g]);
         }
     }
     std::fprintf(stderr, "\n");
 }
 
-// The run of pimgen's front end on an open stream, with the engine given and
-// the measurements added; a failed read prints what pimgen prints.
-void benchStream(std::FILE* input, BenchEngine engine)
+// The run of pimgen on one file with the engine or pass given, and the
+// measurements added; a failed read prints what pimgen prints.
+void benchFile(const char* path, const PrimeEngineName* engine, const TabularPassName* pass)
 {
-    ProblemDescription* const description = readDescription(input);
-    if (description == nullptr) {
-        std::printf("Read PLA file failed!!\n");
+    OutputSink out = streamSink(stdout);
+    pimgen::Function function;
+    const pimgen::Status status = pimgen::readDescriptionFile(path, function);
+    if (status != pimgen::Status::ok) {
+        writeText(out, pimgen::commandMessage(status));
         return;
     }
-    GenerationCounts counts{};
-    const auto start = std::chrono::steady_clock::now();
-    generateWith(description, engine, &counts);
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    writeReport(description);
-    writeMeasurements(seconds.count(), description->primeCount, engine, counts);
-    releaseProblemDescription(description);
-}
-
-// Prints the name of every engine, one a line.
-void listEngines()
-{
-    for (const EngineName& entry : engineNames) {
-        std::printf("%s\n", entry.name);
-    }
+    const Timed timed =
+        engine != nullptr ? runEngine(function, engine->engine) : runPass(function, pass->pass);
+    writeReportTo(out, function.variables, function.minterms, function.dontCares, timed.primes);
+    writeMeasurements(timed);
 }
 
 } // namespace
 
 int main(int argumentCount, char* argumentVector[])
 {
-    if (argumentCount == 2 && std::strcmp(argumentVector[1], "--list-engines") == 0) {
+    const Arguments arguments = parseArguments(argumentCount, argumentVector);
+    if (arguments.listEngines) {
         listEngines();
         return 0;
     }
-    const Arguments arguments = parseArguments(argumentCount, argumentVector);
-    if (arguments.path == nullptr) {
+    const PrimeEngineName* const engine = engineNamed(arguments.engine);
+    const TabularPassName* const pass = passNamed(arguments.engine);
+    if (arguments.path == nullptr || (engine == nullptr && pass == nullptr)) {
         std::fputs(USAGE, stderr);
         return 2;
     }
-    std::FILE* const input = std::fopen(arguments.path, "r");
-    if (input == nullptr) {
-        std::fprintf(stderr, "pimgen-bench: cannot open %s\n%s", arguments.path, USAGE);
-        return 2;
-    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     try {
-        benchStream(input, arguments.engine);
+        benchFile(arguments.path, engine, pass);
     } catch (const std::bad_alloc&) {
-        // Ends the run as pimgen does; what was built is left to the end of
-        // the process.
         std::printf("Out of memory!!\n");
     }
-    std::fclose(input);
     return 0;
 }

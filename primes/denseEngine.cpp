@@ -17,6 +17,7 @@
 // points fill the low 2^width bits of a single word and only in-word dashes
 // exist, so the same code runs with nothing above those bits.
 
+#include "../terms/terms.h"
 #include "engines.h"
 #include "wordBits.h"
 
@@ -47,6 +48,7 @@ struct DenseWalk {
     std::int32_t deepest;         // most dashes an implicant can have (2^d points)
     std::vector<Word> bitmaps;    // the bitmap of depth d starts at d * wordCount
     std::vector<MaskCube> primes; // found so far, distinct
+    WorkMeter* meter;             // not owned
 };
 
 struct DashSet {
@@ -170,11 +172,26 @@ bool scanDashSet(DenseWalk& walk, const DashSet& set, std::int32_t firstDash)
     }
 }
 
+// Counts the words that a pass over the bitmap of set reads.
+void tickDashSet(DenseWalk& walk, const DashSet& set)
+{
+    const std::int32_t highDashes = bitCount(set.dashes >> WORD_SHIFT);
+    tickMeter(*walk.meter, static_cast<std::int64_t>(walk.wordCount >> highDashes));
+}
+
 void visitDashSet(DenseWalk& walk, const DashSet& set)
 {
+    tickDashSet(walk, set);
     const std::int32_t firstDash = firstExtension(walk, set);
     bool nonEmpty = scanDashSet(walk, set, firstDash);
     for (std::int32_t dash = firstDash; dash < walk.width; ++dash) {
+        if (set.depth == 0) {
+            // The dash sets that start with a dash below this one are done:
+            // all but 2^-dash of them.
+            setPhaseDone(*walk.meter,
+                         1.0 - 1.0 / static_cast<double>(std::uint64_t{1}
+                                                         << static_cast<std::uint32_t>(dash)));
+        }
         if (dash != firstDash) {
             nonEmpty = extendBitmap(walk, set, dash);
         }
@@ -196,13 +213,15 @@ std::int32_t floorLog2(std::size_t count)
 
 } // namespace
 
-std::vector<MaskCube> densePrimes(const std::vector<std::uint32_t>& points, std::int32_t width)
+std::vector<MaskCube> densePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
+                                  WorkMeter& meter)
 {
     if (points.empty()) {
         return {};
     }
     DenseWalk walk{};
     walk.width = width;
+    walk.meter = &meter;
     walk.wordCount = width > WORD_SHIFT ? bitOf(width - WORD_SHIFT) : 1u;
     walk.inWordDashes = bitOf(width < WORD_SHIFT ? width : WORD_SHIFT) - 1u;
     walk.deepest = floorLog2(points.size());

@@ -8,33 +8,46 @@
 // distinct prime implicants of that set as (ones, dashes) masks over the same
 // bits, in no particular order. Bit b of a mask stands for text position
 // n - 1 - b. The report's order is made by primeOrder.cpp alone.
+//
+// Every engine ticks the work meter it is handed, which throws
+// GenerationCancelled when the call is to stop; an engine holds its working
+// state in vectors only, so nothing is left behind.
+
+#include "pointRuns.h"
+#include "primes.h"
+#include "workMeter.h"
 
 #include <cstdint>
 #include <vector>
-
-struct ProblemDescription;
-
-struct MaskCube {
-    std::uint32_t ones;   // bits that hold CODE_ONE; never a bit of dashes
-    std::uint32_t dashes; // bits that hold CODE_DASH
-};
 
 // The widest function the dense engine takes: (width + 1) bitmaps of
 // 2^width bits, one per depth of its walk, stay within 50 MB.
 constexpr std::int32_t DENSE_MAX_WIDTH = 24;
 
+// Sub-functions of this many variables or fewer fill one 64-bit word: the
+// recursion solves them there, and the dense walk never gets them.
+constexpr std::int32_t WORD_WIDTH = 6;
+
 // Bitmap walk over the dash sets; width at most DENSE_MAX_WIDTH.
-std::vector<MaskCube> densePrimes(const std::vector<std::uint32_t>& points, std::int32_t width);
+std::vector<MaskCube> densePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
+                                  WorkMeter& meter);
 
 // Shannon expansion on the highest variable, on sorted point arrays. With
-// denseLeaves set, sub-functions that suit it go to densePrimes; without, the
-// recursion runs alone (for tests and the benchmark).
+// denseLeaves set, sub-functions that preferDense picks go to densePrimes;
+// without, the recursion runs alone.
 std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
-                                      bool denseLeaves);
+                                      bool denseLeaves, WorkMeter& meter);
 
-// The engine the tool uses: picks an engine for the function, or per
-// sub-function.
-std::vector<MaskCube> findPrimes(const std::vector<std::uint32_t>& points, std::int32_t width);
+// The engine pick for a sub-function f over v variables whose halves hold
+// lowSize and highSize points, commonSize of them in both: true when the
+// dense walk is the faster way to its primes (pickEngine.cpp).
+bool preferDense(PointSpan f, std::size_t lowSize, std::size_t highSize, std::size_t commonSize,
+                 std::int32_t v);
+
+// The automatic engine: picks the dense walk or the recursion for the whole
+// function, and the recursion picks again for each sub-function.
+std::vector<MaskCube> automaticPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
+                                      WorkMeter& meter);
 
 // The input terms as the engines and the order see them.
 struct InputIndex {
@@ -47,14 +60,13 @@ struct InputIndex {
     std::vector<std::int32_t> table;     // per mask where that pays: lastInput, -1 for no point
 };
 
-// Reads the ones of every minterm and don't-care of description (nodes
-// without a cube take no part).
-InputIndex makeInputIndex(const ProblemDescription* description);
+// The index of the input terms of a function over n variables: each number
+// cut to its low min(n, 32) bits (inputIndex.cpp).
+InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                          const std::vector<std::int32_t>& dontCares);
 
-// Pushes the primes onto description's primes list in the report's order
-// (primeOrder.cpp), each as a new node and cube that primes owns, and
-// raises primeCount for each. primes holds each prime once; a prime without
-// dashes is listed once for every input term with its mask.
-// Adds a table of last positions to index where that pays.
-void pushPrimesInReportOrder(ProblemDescription* description, InputIndex& index,
-                             const std::vector<MaskCube>& primes);
+// The primes in the report's order (primeOrder.cpp). primes holds each prime
+// once; a prime without dashes is listed once for every input term with its
+// mask. Adds a table of last positions to index where that pays.
+std::vector<MaskCube> reportOrder(InputIndex& index, std::vector<MaskCube> primes,
+                                  WorkMeter& meter);

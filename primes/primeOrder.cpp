@@ -28,8 +28,12 @@
 namespace
 {
 
-// A sort key: generation and group in the high bits, (32 - g) * 33 + (32 -
-// group) < 2^11, and an input position, directed, in the low bits.
+// The most dashes, and the most 1s, that a prime over 32 bits can have.
+constexpr std::int32_t MOST_BITS = 32;
+
+// A sort key: generation and group in the high bits, as the rank
+// (MOST_BITS - g) * (MOST_BITS + 1) + (MOST_BITS - group) < 2^11, and an
+// input position, directed, in the low bits.
 constexpr std::uint32_t RANK_BITS = 11;
 
 struct KeyLayout {
@@ -56,18 +60,6 @@ struct OrderEntry {
     std::uint64_t key;
     MaskCube cube; // carried along, so that the sorted walk reads no other array
 };
-
-void readTerms(const ProblemDescription* description, const TermNode* head,
-               std::vector<std::uint64_t>& keyed)
-{
-    for (const TermNode* node = head; node != nullptr; node = node->next) {
-        if (node->cube == nullptr) {
-            continue; // a node without a cube takes no part
-        }
-        const std::uint64_t ones = masksFromCube(description->inputCount, node->cube).ones;
-        keyed.push_back((ones << 32) | static_cast<std::uint64_t>(keyed.size()));
-    }
-}
 
 // Builds the table of last positions where it pays: it is not too large
 // for the points, and the primes will look up many points.
@@ -103,7 +95,7 @@ std::uint32_t lastPosition(const InputIndex& index, std::uint32_t mask)
 // The zigzag from the median, 0-based: for g = 2m + 1 it is m, m + 1, m - 1,
 // m + 2, m - 2, ..., 2m, 0; for g = 2m the one for 2m - 1, then 2m - 1.
 struct Zigzag {
-    std::int32_t place[32];
+    std::int32_t place[MOST_BITS];
 };
 
 constexpr Zigzag zigzagOrder(std::int32_t g)
@@ -123,13 +115,13 @@ constexpr Zigzag zigzagOrder(std::int32_t g)
 }
 
 struct ZigzagTable {
-    Zigzag of[33]; // for g = 1 to 32; entry 0 unused
+    Zigzag of[MOST_BITS + 1]; // for g = 1 to MOST_BITS; entry 0 unused
 };
 
 constexpr ZigzagTable makeZigzags()
 {
     ZigzagTable table{};
-    for (std::int32_t g = 1; g <= 32; ++g) {
+    for (std::int32_t g = 1; g <= MOST_BITS; ++g) {
         table.of[g] = zigzagOrder(g);
     }
     return table;
@@ -140,7 +132,8 @@ constexpr ZigzagTable ZIGZAGS = makeZigzags();
 std::uint64_t sortKey(const KeyLayout& layout, std::int32_t g, std::int32_t group,
                       std::uint32_t position)
 {
-    const std::uint64_t rank = static_cast<std::uint64_t>((32 - g) * 33 + (32 - group));
+    const std::uint64_t rank =
+        static_cast<std::uint64_t>((MOST_BITS - g) * (MOST_BITS + 1) + (MOST_BITS - group));
     // Odd generations run descending.
     const std::uint32_t directed = g % 2 == 1 ? layout.largest - position : position;
     return (rank << layout.positionBits) | directed;
@@ -209,14 +202,14 @@ struct TieScratch {
 // the primes that share a corner share most of their dashes.
 struct CornerNeighbours {
     std::uint32_t known; // bits j whose position is in position[j]
-    std::uint32_t position[32];
+    std::uint32_t position[MOST_BITS];
 };
 
 // Writes (u[pi(1)], ..., u[pi(g)]) of a cube of generation g >= 1 to key.
 void neighbourKey(const InputIndex& index, MaskCube cube, const Zigzag& zigzag,
                   CornerNeighbours& corner, std::uint32_t* key)
 {
-    std::uint32_t neighbours[32];
+    std::uint32_t neighbours[MOST_BITS];
     std::int32_t count = 0;
     for (std::uint32_t dashes = cube.dashes; dashes != 0u; dashes &= dashes - 1u) {
         const std::uint32_t lowest = dashes & (0u - dashes);
@@ -279,7 +272,7 @@ void orderSharedCorner(const InputIndex& index, OrderEntry* first, OrderEntry* l
     }
 }
 
-void orderTies(const InputIndex& index, std::vector<OrderEntry>& entries)
+void orderTies(const InputIndex& index, std::vector<OrderEntry>& entries, WorkMeter& meter)
 {
     TieScratch scratch;
     std::size_t start = 0;
@@ -290,18 +283,21 @@ void orderTies(const InputIndex& index, std::vector<OrderEntry>& entries)
         }
         if (end - start > 1u && entries[start].cube.dashes != 0u) {
             orderSharedCorner(index, entries.data() + start, entries.data() + end, scratch);
+            tickMeter(meter, static_cast<std::int64_t>(end - start));
         }
         start = end;
     }
 }
 
-// The entries of every prime, the primes of generation 0 last.
-std::vector<OrderEntry> sortedEntries(const InputIndex& index, const KeyLayout& layout,
-                                      const std::vector<MaskCube>& primes)
+// The entries of every prime with dashes, in their first sort, and the
+// primes without dashes in pointPrimes; primes is released once read, so
+// that it and the sort's two arrays are never held at once.
+std::vector<OrderEntry> dashedEntries(const InputIndex& index, const KeyLayout& layout,
+                                      std::vector<MaskCube>& primes,
+                                      std::vector<std::uint32_t>& pointPrimes)
 {
     std::vector<OrderEntry> entries;
     entries.reserve(primes.size());
-    std::vector<std::uint32_t> pointPrimes;
     for (const MaskCube cube : primes) {
         if (cube.dashes == 0u) {
             pointPrimes.push_back(cube.ones);
@@ -312,10 +308,21 @@ std::vector<OrderEntry> sortedEntries(const InputIndex& index, const KeyLayout& 
         entries.push_back(
             OrderEntry{sortKey(layout, g, group, lastPosition(index, cube.ones)), cube});
     }
+    std::vector<MaskCube>().swap(primes);
+    return entries;
+}
+
+// The entries of every prime, the primes of generation 0 last.
+std::vector<OrderEntry> sortedEntries(const InputIndex& index, const KeyLayout& layout,
+                                      std::vector<MaskCube>& primes, WorkMeter& meter)
+{
+    std::vector<std::uint32_t> pointPrimes;
+    std::vector<OrderEntry> entries = dashedEntries(index, layout, primes, pointPrimes);
     radixSort(
         entries, [](const OrderEntry& entry) { return entry.key; },
         layout.positionBits + RANK_BITS);
-    orderTies(index, entries);
+    tickMeter(meter, static_cast<std::int64_t>(entries.size()));
+    orderTies(index, entries, meter);
     std::vector<OrderEntry> points = pointEntries(index, layout, pointPrimes);
     if (entries.empty()) {
         return points;
@@ -326,55 +333,16 @@ std::vector<OrderEntry> sortedEntries(const InputIndex& index, const KeyLayout& 
 
 } // namespace
 
-InputIndex makeInputIndex(const ProblemDescription* description)
-{
-    InputIndex index;
-    const std::int32_t n = description->inputCount;
-    index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
-    std::vector<std::uint64_t> keyed;
-    keyed.reserve(static_cast<std::size_t>(description->mintermCount) +
-                  static_cast<std::size_t>(description->dontCareCount));
-    readTerms(description, description->minterms, keyed);
-    readTerms(description, description->dontCares, keyed);
-    // Stable, so that the copies of one mask stay in input order.
-    radixSort(
-        keyed, [](std::uint64_t key) { return key >> 32; },
-        static_cast<std::uint32_t>(index.width));
-    index.byPoint.reserve(keyed.size());
-    index.points.reserve(keyed.size());
-    index.runStart.reserve(keyed.size() + 1u);
-    for (const std::uint64_t key : keyed) {
-        const std::uint32_t mask = static_cast<std::uint32_t>(key >> 32);
-        if (index.points.empty() || index.points.back() != mask) {
-            index.points.push_back(mask);
-            index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
-        }
-        index.byPoint.push_back(static_cast<std::int32_t>(key & 0xFFFFFFFFu));
-    }
-    index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
-    index.lastInput.reserve(index.points.size());
-    for (std::size_t point = 0; point < index.points.size(); ++point) {
-        index.lastInput.push_back(
-            index.byPoint[static_cast<std::size_t>(index.runStart[point + 1]) - 1u]);
-    }
-    return index;
-}
-
-void pushPrimesInReportOrder(ProblemDescription* description, InputIndex& index,
-                             const std::vector<MaskCube>& primes)
+std::vector<MaskCube> reportOrder(InputIndex& index, std::vector<MaskCube> primes, WorkMeter& meter)
 {
     buildTable(index, primes.size());
+    tickMeter(meter, static_cast<std::int64_t>(primes.size()));
     const std::vector<OrderEntry> entries =
-        sortedEntries(index, keyLayout(index.byPoint.size()), primes);
-    // Pushed at the head, so the last entry goes first.
-    for (std::size_t entry = entries.size(); entry-- > 0;) {
-        Cube* const cube = makeCube(description->wordCount);
-        const MaskCube prime = entries[entry].cube;
-        cubeFromMasks(description->inputCount, description->wordCount,
-                      CubeMasks{prime.ones, prime.dashes}, cube);
-        TermNode* const node = makeTermNode(cube);
-        node->next = description->primes;
-        description->primes = node; // primes owns it now
-        ++description->primeCount;
+        sortedEntries(index, keyLayout(index.byPoint.size()), primes, meter);
+    std::vector<MaskCube> ordered;
+    ordered.reserve(entries.size());
+    for (const OrderEntry& entry : entries) {
+        ordered.push_back(entry.cube);
     }
+    return ordered;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Prime implicant generation: every prime implicant of the minterms and
-// don't-cares of a description, in the report's order.
+// don't-cares of a function, in the report's order.
 //
 // The order is the one that the tabular method leaves when it combines the
 // terms generation by generation: the last generation first; within a
@@ -9,20 +9,40 @@
 // which its terms entered it. The primes themselves are found without
 // building the generations.
 
+#include "workMeter.h"
+
 #include <cstdint>
+#include <vector>
 
-struct ProblemDescription;
+// A prime as bit masks over the low min(n, 32) variables: bit b stands for
+// text position n - 1 - b; the positions further left hold 0.
+struct MaskCube {
+    std::uint32_t ones;   // bits that hold CODE_ONE; never a bit of dashes
+    std::uint32_t dashes; // bits that hold CODE_DASH
+};
 
-// Pushes every prime implicant of the minterms and don't-cares of
-// description onto its primes list, which owns them from then on, and raises
-// primeCount for each. Reads minterms and dontCares; changes neither. A null
-// description does nothing.
-void generatePrimes(ProblemDescription* description);
+// Which engine finds the primes: the one picked for the function, or one of
+// the two engines alone. The dense engine takes at most 24 variables; above
+// that it gives way to the automatic one.
+enum class PrimeEngine : std::uint8_t { automatic, dense, recursive };
 
-// Which engine finds the primes: the one the tool picks, or one of its two
-// engines alone (for tests and the benchmark). The dense engine takes at most
-// 24 variables; above that it falls back to the chosen one.
-enum class PrimeEngine : std::uint8_t { chosen, dense, recursive };
+struct PrimeEngineName {
+    const char* name;
+    PrimeEngine engine;
+};
 
-// generatePrimes with the given engine; the same list, byte for byte.
-void generatePrimesWith(ProblemDescription* description, PrimeEngine engine);
+// Every engine by its name, the automatic one first: the one list that the
+// tools, the tests and the benchmark walk.
+constexpr PrimeEngineName PRIME_ENGINES[] = {
+    {"automatic", PrimeEngine::automatic},
+    {"dense", PrimeEngine::dense},
+    {"recursive", PrimeEngine::recursive},
+};
+
+// Every prime implicant of the function over n variables whose minterm and
+// don't-care numbers are given in input order (each cut to its low
+// min(n, 32) bits), in the report's order. Throws GenerationCancelled when
+// meter says so, and std::bad_alloc; holds nothing after either.
+std::vector<MaskCube> primesInReportOrder(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                                          const std::vector<std::int32_t>& dontCares,
+                                          PrimeEngine engine, WorkMeter& meter);

@@ -24,9 +24,6 @@ namespace
 using Key = std::uint64_t; // dashes << 32 | ones
 using KeyList = std::vector<Key>;
 
-// Sub-functions of this many variables or fewer are solved in one 64-bit word.
-constexpr std::int32_t WORD_WIDTH = 6;
-
 // Sub-functions of fewer variables or points are not remembered: solving
 // them again costs little more than hashing and storing them, and on sparse
 // functions, where nothing recurs, storing them would be most of the work.
@@ -38,11 +35,6 @@ constexpr std::size_t MEMO_MIN_POINTS = 64;
 // never recur.
 constexpr std::size_t MEMO_BUDGET = std::size_t{1} << 23;
 
-struct PointSpan {
-    const std::uint32_t* data; // sorted; bits at and above v equal over the run
-    std::size_t size;
-};
-
 struct MemoEntry {
     std::int32_t width;
     std::vector<std::uint32_t> points; // masked to the low width bits
@@ -53,25 +45,9 @@ struct Recursion {
     bool denseLeaves;
     std::unordered_multimap<std::uint64_t, MemoEntry> memo;
     std::size_t memoSize; // points and primes held by memo
+    WorkMeter& meter;
+    PointSpan whole; // the function's own points: where a run starts tells the progress
 };
-
-std::uint32_t lowMask(std::int32_t v)
-{
-    return v >= 32 ? ~std::uint32_t{0}
-                   : (std::uint32_t{1} << static_cast<std::uint32_t>(v)) - std::uint32_t{1};
-}
-
-// Number of bits up to the highest set one: 0 for 0, 32 for bit 31.
-std::int32_t bitLength(std::uint32_t word)
-{
-    std::int32_t length = 0;
-    for (std::int32_t step = 16; step > 0; step /= 2) {
-        const std::uint32_t high = word >> static_cast<std::uint32_t>(step);
-        length += high != 0u ? step : 0;
-        word = high != 0u ? high : word;
-    }
-    return length + static_cast<std::int32_t>(word);
-}
 
 Key dashKey(std::uint32_t bit)
 {
@@ -124,93 +100,6 @@ KeyList wordPrimes(PointSpan f, std::int32_t v)
         appendWordPrimes(implicants, dashes, v, keys);
     }
     return keys;
-}
-
-// ---- point runs --------------------------------------------------------------
-
-bool sameValues(PointSpan a, PointSpan b, std::uint32_t mask)
-{
-    if (a.size != b.size) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size; ++i) {
-        if ((a.data[i] & mask) != (b.data[i] & mask)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool containsValue(PointSpan run, std::uint32_t value, std::uint32_t mask)
-{
-    const std::uint32_t* const end = run.data + run.size;
-    const std::uint32_t* const at = std::lower_bound(
-        run.data, end, value, [mask](std::uint32_t p, std::uint32_t x) { return (p & mask) < x; });
-    return at != end && (*at & mask) == value;
-}
-
-// The values of small found in large by binary search: for runs of very
-// different sizes.
-std::vector<std::uint32_t> searchCommon(PointSpan small, PointSpan large, std::uint32_t mask)
-{
-    std::vector<std::uint32_t> common;
-    for (std::size_t i = 0; i < small.size; ++i) {
-        const std::uint32_t value = small.data[i] & mask;
-        if (containsValue(large, value, mask)) {
-            common.push_back(value);
-        }
-    }
-    return common;
-}
-
-std::vector<std::uint32_t> commonValues(PointSpan a, PointSpan b, std::uint32_t mask)
-{
-    if (a.size > 16u * b.size) {
-        return searchCommon(b, a, mask);
-    }
-    if (b.size > 16u * a.size) {
-        return searchCommon(a, b, mask);
-    }
-    std::vector<std::uint32_t> common;
-    common.reserve(std::min(a.size, b.size));
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size && j < b.size) {
-        const std::uint32_t x = a.data[i] & mask;
-        const std::uint32_t y = b.data[j] & mask;
-        i += x <= y ? 1u : 0u;
-        j += y <= x ? 1u : 0u;
-        if (x == y) {
-            common.push_back(x);
-        }
-    }
-    return common;
-}
-
-std::uint64_t mixValue(std::uint64_t hash, std::uint32_t value)
-{
-    hash = (hash ^ value) * 0xFF51AFD7ED558CCDu;
-    return hash ^ (hash >> 32u);
-}
-
-// Four independent lanes, so that the multiplications overlap.
-std::uint64_t hashValues(PointSpan f, std::int32_t v)
-{
-    const std::uint32_t mask = lowMask(v);
-    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15u ^ std::uint64_t{f.size}, 1u, 2u,
-                              static_cast<std::uint64_t>(v)};
-    std::size_t i = 0;
-    for (; i + 4u <= f.size; i += 4u) {
-        for (std::size_t lane = 0; lane < 4u; ++lane) {
-            lanes[lane] = mixValue(lanes[lane], f.data[i + lane] & mask);
-        }
-    }
-    for (; i < f.size; ++i) {
-        lanes[0] = mixValue(lanes[0], f.data[i] & mask);
-    }
-    return mixValue(mixValue(mixValue(lanes[0], static_cast<std::uint32_t>(lanes[1])) ^ lanes[2],
-                             static_cast<std::uint32_t>(lanes[3] ^ (lanes[1] >> 32u))),
-                    static_cast<std::uint32_t>((lanes[2] >> 32u) ^ (lanes[3] >> 32u)));
 }
 
 // ---- the memo ----------------------------------------------------------------
@@ -287,87 +176,14 @@ KeyList unionOfParts(const KeyList& low, const KeyList& high, const KeyList& com
 
 KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v);
 
-// The points of f with bit x clear, a run at its start.
-PointSpan lowHalf(PointSpan f, std::uint32_t x)
-{
-    const std::uint32_t* const split = std::partition_point(
-        f.data, f.data + f.size, [x](std::uint32_t point) { return (point & x) == 0u; });
-    return PointSpan{f.data, static_cast<std::size_t>(split - f.data)};
-}
-
-// Points that lie in full aligned words of 64.
-std::size_t pointsInFullWords(PointSpan f, std::int32_t v)
-{
-    const std::uint32_t mask = lowMask(v);
-    std::size_t full = 0;
-    std::size_t i = 0;
-    while (i + 63u < f.size) {
-        const std::uint32_t value = f.data[i] & mask;
-        const bool whole = (value & 63u) == 0u && (f.data[i + 63u] & mask) == value + 63u;
-        full += whole ? 64u : 0u;
-        i += whole ? 64u : 1u;
-    }
-    return full;
-}
-
-// The end of the run of points from start that share their bits from low up.
-std::size_t blockEnd(PointSpan f, std::size_t start, std::uint32_t mask, std::uint32_t low)
-{
-    const std::uint32_t block = (f.data[start] & mask) >> low;
-    std::size_t end = start + 1u;
-    while (end < f.size && ((f.data[end] & mask) >> low) == block) {
-        ++end;
-    }
-    return end;
-}
-
-// True when at most half of the blocks of the low v / 2 variables (one block
-// per value of the variables above them) differ from each other.
-bool blocksRecur(PointSpan f, std::int32_t v)
-{
-    const std::int32_t low = v / 2;
-    const std::size_t blocks = std::size_t{1} << static_cast<std::uint32_t>(v - low);
-    std::vector<std::uint64_t> hashes;
-    for (std::size_t start = 0; start < f.size;) {
-        const std::size_t end = blockEnd(f, start, lowMask(v), static_cast<std::uint32_t>(low));
-        hashes.push_back(hashValues(PointSpan{f.data + start, end - start}, low));
-        start = end;
-    }
-    const std::size_t empty = hashes.size() < blocks ? 1u : 0u;
-    std::sort(hashes.begin(), hashes.end());
-    const auto distinct = std::unique(hashes.begin(), hashes.end()) - hashes.begin();
-    return 2u * (static_cast<std::size_t>(distinct) + empty) <= blocks;
-}
-
-// Engine choice for f (v variables; halves of lowSize and highSize points,
-// commonSize in both). The walk costs a bitmap pass per dash set holding an
-// implicant, the recursion a merge per distinct sub-function, so the walk takes
-// f when it has a point per word of 64; its halves are not nested (monotone
-// functions, which recur); under half its points lie in full words (big cubes
-// fill dash sets); and its halves are disjoint or its low-half blocks differ.
-bool preferDense(PointSpan f, std::size_t lowSize, std::size_t highSize, std::size_t commonSize,
-                 std::int32_t v)
-{
-    if (v > DENSE_MAX_WIDTH || v <= WORD_WIDTH) {
-        return false;
-    }
-    if (std::uint64_t{f.size} * 64u < (std::uint64_t{1} << static_cast<std::uint32_t>(v))) {
-        return false;
-    }
-    if (commonSize >= std::min(lowSize, highSize) || 2u * pointsInFullWords(f, v) >= f.size) {
-        return false;
-    }
-    return commonSize == 0u || !blocksRecur(f, v);
-}
-
-KeyList denseKeys(PointSpan f, std::int32_t v)
+KeyList denseKeys(Recursion& recursion, PointSpan f, std::int32_t v)
 {
     const std::uint32_t mask = lowMask(v);
     std::vector<std::uint32_t> points(f.data, f.data + f.size);
     for (std::uint32_t& point : points) {
         point &= mask;
     }
-    const std::vector<MaskCube> cubes = densePrimes(points, v);
+    const std::vector<MaskCube> cubes = densePrimes(points, v, recursion.meter);
     KeyList keys;
     keys.reserve(cubes.size());
     for (const MaskCube& cube : cubes) {
@@ -411,7 +227,7 @@ KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
     }
     const std::vector<std::uint32_t> both = commonValues(f0, f1, x - 1u);
     if (recursion.denseLeaves && preferDense(f, f0.size, f1.size, both.size(), v)) {
-        return denseKeys(f, v);
+        return denseKeys(recursion, f, v);
     }
     return expandParts(recursion, f0, f1, both, v);
 }
@@ -434,8 +250,21 @@ KeyList solveBelowFixed(Recursion& recursion, PointSpan f, std::int32_t v, std::
     return addToKeys(solve(recursion, f, below), fixed);
 }
 
+// Runs of the function's own points come low half first, so where such a
+// run starts tells how far the recursion has come.
+void tickRecursion(Recursion& recursion, PointSpan f)
+{
+    const PointSpan whole = recursion.whole;
+    if (f.data >= whole.data && f.data < whole.data + whole.size) {
+        setPhaseDone(recursion.meter,
+                     static_cast<double>(f.data - whole.data) / static_cast<double>(whole.size));
+    }
+    tickMeter(recursion.meter, static_cast<std::int64_t>(f.size));
+}
+
 KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
 {
+    tickRecursion(recursion, f);
     if (f.size <= 1u) {
         return f.size == 0u ? KeyList{} : KeyList{f.data[0] & lowMask(v)};
     }
@@ -465,41 +294,6 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
     return primes;
 }
 
-// The rule of expand applied to the whole function (points sorted, all equal
-// above bit v), whose primes need no order.
-bool wholeSuitsDense(PointSpan f, std::int32_t v)
-{
-    if (v > DENSE_MAX_WIDTH || v <= WORD_WIDTH) {
-        return false;
-    }
-    const std::uint32_t x = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
-    const PointSpan f0 = lowHalf(f, x);
-    const PointSpan f1{f.data + f0.size, f.size - f0.size};
-    if (sameValues(f0, f1, x - 1u)) {
-        return false;
-    }
-    const std::size_t common = commonValues(f0, f1, x - 1u).size();
-    return preferDense(f, f0.size, f1.size, common, v);
-}
-
-// The dense walk over the bits below those fixed over all points, with the
-// fixed bits put back into the ones of every prime.
-std::vector<MaskCube> denseBelowFixed(const std::vector<std::uint32_t>& points,
-                                      std::int32_t varying)
-{
-    const std::uint32_t mask = lowMask(varying);
-    std::vector<std::uint32_t> low(points);
-    for (std::uint32_t& point : low) {
-        point &= mask;
-    }
-    std::vector<MaskCube> primes = densePrimes(low, varying);
-    const std::uint32_t fixed = points.front() & ~mask;
-    for (MaskCube& prime : primes) {
-        prime.ones |= fixed;
-    }
-    return primes;
-}
-
 std::vector<MaskCube> cubesOfKeys(const KeyList& keys)
 {
     std::vector<MaskCube> cubes;
@@ -513,23 +307,9 @@ std::vector<MaskCube> cubesOfKeys(const KeyList& keys)
 } // namespace
 
 std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
-                                      bool denseLeaves)
+                                      bool denseLeaves, WorkMeter& meter)
 {
-    Recursion recursion{denseLeaves, {}, 0u};
-    return cubesOfKeys(solve(recursion, PointSpan{points.data(), points.size()}, width));
-}
-
-std::vector<MaskCube> findPrimes(const std::vector<std::uint32_t>& points, std::int32_t width)
-{
-    if (points.size() < 2u) {
-        return recursivePrimes(points, width, true);
-    }
-    const std::int32_t varying = bitLength(points.front() ^ points.back());
-    if (!wholeSuitsDense(PointSpan{points.data(), points.size()}, varying)) {
-        return recursivePrimes(points, width, true);
-    }
-    if (varying == width) {
-        return densePrimes(points, width);
-    }
-    return denseBelowFixed(points, varying);
+    const PointSpan whole{points.data(), points.size()};
+    Recursion recursion{denseLeaves, {}, 0u, meter, whole};
+    return cubesOfKeys(solve(recursion, whole, width));
 }

@@ -1,9 +1,7 @@
 #include "reader.h"
 
 #include "../terms/terms.h"
-#include "textInput.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -13,20 +11,11 @@ namespace
 // generation tables can be computed.
 constexpr std::int32_t COUNT_LIMIT = 0x40000000;
 
-enum class LineResult { carryOn, stop, fail };
-
-struct TermListEnd {
-    TermNode** head;
-    TermNode** tail;
-    std::int32_t* count;
-};
+enum class LineResult { carryOn, stop, formatError, unknownOption };
 
 struct ReaderState {
-    ProblemDescription* description; // owned until handed to the caller
-    Cube* scratchCube;               // owned; null until a number needs it
-    TermNode* mintermTail;           // last node of minterms, or null
-    TermNode* dontCareTail;          // last node of dontCares, or null
-    TextInput input;
+    ReadTerms& terms;
+    TextInput& input;
     char lineBuffer[LINE_CAPACITY];
 };
 
@@ -69,27 +58,10 @@ std::int32_t convertDecimal(const char* text)
     return bitsAsSigned(value); // the accumulated digits wrap modulo 2^32 by design
 }
 
-void appendTerm(ReaderState& state, const TermListEnd& list, std::int32_t number)
-{
-    ProblemDescription* const description = state.description;
-    if (state.scratchCube == nullptr) {
-        state.scratchCube = makeCube(description->wordCount);
-    }
-    cubeFromMinterm(description->inputCount, description->wordCount, number, state.scratchCube);
-    TermNode* const node = makeTermNode(copyCube(description->wordCount, state.scratchCube));
-    if (*list.tail == nullptr) {
-        *list.head = node;
-    } else {
-        (*list.tail)->next = node;
-    }
-    *list.tail = node;
-    ++*list.count;
-}
-
 // Appends a term for every space-separated token of the next line that
 // begins with a digit. The line is a number line whatever it holds; it ends
 // at its line feed or at its first NUL.
-void readNumberLine(ReaderState& state, const TermListEnd& list)
+void readNumberLine(ReaderState& state, std::vector<std::int32_t>& numbers)
 {
     if (!readLine(state.input, state.lineBuffer)) {
         return;
@@ -104,7 +76,7 @@ void readNumberLine(ReaderState& state, const TermListEnd& list)
         }
         if (isDigit(*q)) {
             // At a digit the conversion is the digits' value alone.
-            appendTerm(state, list, bitsAsSigned(digitsValue(q)));
+            numbers.push_back(bitsAsSigned(digitsValue(q)));
         }
         while (*q != ' ' && *q != '\n' && *q != '\0') {
             ++q;
@@ -120,22 +92,17 @@ LineResult readCountLine(ReaderState& state, const char* afterSpace)
         ++afterSpace;
     }
     const std::int32_t count = convertDecimal(afterSpace);
-    ProblemDescription* const description = state.description;
-    const bool haveTerms = description->minterms != nullptr || description->dontCares != nullptr;
-    if (count < 0 || count >= COUNT_LIMIT || (haveTerms && count != description->inputCount)) {
-        std::printf("Format Error!!\n");
-        return LineResult::fail;
+    ReadTerms& terms = state.terms;
+    const bool haveTerms = !terms.minterms.empty() || !terms.dontCares.empty();
+    if (count < 0 || count >= COUNT_LIMIT || (haveTerms && count != terms.inputCount)) {
+        return LineResult::formatError;
     }
-    description->inputCount = count;
-    description->wordCount = cubeWordCount(count);
-    releaseCube(state.scratchCube);
-    state.scratchCube = nullptr;
+    terms.inputCount = count;
     return LineResult::carryOn;
 }
 
 LineResult readDirective(ReaderState& state, const char* directive)
 {
-    ProblemDescription* const description = state.description;
     switch (directive[1]) {
     case 'i':
     case 'I':
@@ -145,20 +112,17 @@ LineResult readDirective(ReaderState& state, const char* directive)
         return LineResult::carryOn; // .i3, .ilb and the like are not count lines
     case 'm':
     case 'M':
-        readNumberLine(state,
-                       {&description->minterms, &state.mintermTail, &description->mintermCount});
+        readNumberLine(state, state.terms.minterms);
         return LineResult::carryOn;
     case 'd':
     case 'D':
-        readNumberLine(state,
-                       {&description->dontCares, &state.dontCareTail, &description->dontCareCount});
+        readNumberLine(state, state.terms.dontCares);
         return LineResult::carryOn;
     case 'p':
     case 'P':
         return LineResult::stop;
     default:
-        std::printf("Unknown Options!!\n");
-        return LineResult::fail;
+        return LineResult::unknownOption;
     }
 }
 
@@ -175,30 +139,26 @@ LineResult readOneLine(ReaderState& state)
         return LineResult::carryOn;
     }
     if (*first != '.') {
-        std::printf("Format Error!!\n");
-        return LineResult::fail;
+        return LineResult::formatError;
     }
     return readDirective(state, first);
 }
 
 } // namespace
 
-ProblemDescription* readDescription(std::FILE* stream)
+ReadOutcome readTerms(TextInput& input, ReadTerms& terms)
 {
-    ReaderState state{};
-    state.description = makeProblemDescription();
-    startTextInput(state.input, stream);
-
+    ReaderState state{terms, input, {}};
     LineResult result = LineResult::carryOn;
     while (result == LineResult::carryOn) {
         result = readOneLine(state);
     }
-    releaseCube(state.scratchCube);
-
-    // Complete only if some read has already run into the end of the input.
-    if (result == LineResult::fail || !state.input.endMet) {
-        releaseProblemDescription(state.description);
-        return nullptr;
+    if (result == LineResult::formatError) {
+        return ReadOutcome::formatError;
     }
-    return state.description;
+    if (result == LineResult::unknownOption) {
+        return ReadOutcome::unknownOption;
+    }
+    // Complete only if some read has already run into the end of the input.
+    return input.endMet ? ReadOutcome::complete : ReadOutcome::stoppedEarly;
 }

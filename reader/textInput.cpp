@@ -7,9 +7,56 @@ namespace
 
 constexpr int NO_BYTE = -1;
 
-#ifndef _WIN32
 constexpr int CONTROL_Z = 26;
+
+#ifdef _WIN32
+constexpr bool STREAMS_NEED_TEXT_MODE = false; // the C library's text mode does it
+#else
+constexpr bool STREAMS_NEED_TEXT_MODE = true;
 #endif
+
+// getc of the source: a byte, or EOF at its end or on a read error.
+int sourceByte(TextInput& input)
+{
+    if (input.stream != nullptr) {
+        return std::getc(input.stream);
+    }
+    if (input.byteAt == input.byteCount) {
+        input.memoryEnded = true;
+        return EOF;
+    }
+    return static_cast<unsigned char>(input.bytes[input.byteAt++]);
+}
+
+// feof of the source.
+bool sourceEnded(const TextInput& input)
+{
+    return input.stream != nullptr ? std::feof(input.stream) != 0 : input.memoryEnded;
+}
+
+// fgets of the source into text of capacity bytes: up to capacity - 1
+// bytes, up to and with a line feed, then a NUL; false when not a byte
+// could be had.
+bool sourceLine(TextInput& input, char* text, std::size_t capacity)
+{
+    if (input.stream != nullptr) {
+        return std::fgets(text, static_cast<int>(capacity), input.stream) != nullptr;
+    }
+    std::size_t length = 0;
+    while (length + 1u < capacity) {
+        if (input.byteAt == input.byteCount) {
+            input.memoryEnded = true;
+            break;
+        }
+        const char byte = input.bytes[input.byteAt++];
+        text[length++] = byte;
+        if (byte == '\n') {
+            break;
+        }
+    }
+    text[length] = '\0';
+    return length > 0;
+}
 
 // The next byte of the stream, or NO_BYTE once it has none left. Records
 // why it has none, but does not set the end-of-file indicator: a look
@@ -27,10 +74,10 @@ int nextByte(TextInput& input)
     if (input.queueStart < input.queueEnd) {
         return static_cast<unsigned char>(input.queue[input.queueStart++]);
     }
-    const int byte = std::getc(input.stream);
+    const int byte = sourceByte(input);
     if (byte == EOF) {
         input.drained = true;
-        input.streamEnded = std::feof(input.stream) != 0;
+        input.streamEnded = sourceEnded(input);
         return NO_BYTE;
     }
     return byte;
@@ -41,14 +88,13 @@ int nextByte(TextInput& input)
 bool nextCharacter(TextInput& input, int& character)
 {
     character = nextByte(input);
-#ifndef _WIN32
-    if (character == CONTROL_Z) {
+    if (input.textMode && character == CONTROL_Z) {
         // Control-Z ends the input exactly as the end of the file does.
         input.drained = true;
         input.streamEnded = true;
         character = NO_BYTE;
     }
-    if (character == '\r') {
+    if (input.textMode && character == '\r') {
         // A carriage return and line feed pair is one line feed; a lone
         // carriage return stays an ordinary character. The look ahead
         // decides only that, so meeting the end there leaves the
@@ -60,7 +106,6 @@ bool nextCharacter(TextInput& input, int& character)
             input.pending = following;
         }
     }
-#endif
     if (character == NO_BYTE) {
         input.endMet = input.endMet || input.streamEnded;
         return false;
@@ -86,16 +131,10 @@ std::size_t storedLength(const char* bytes)
     return last;
 }
 
-bool needsTextMode(const char* bytes, std::size_t length)
+bool needsTextMode(const TextInput& input, const char* bytes, std::size_t length)
 {
-#ifdef _WIN32
-    (void)bytes;
-    (void)length;
-    return false;
-#else
-    return std::memchr(bytes, '\r', length) != nullptr ||
-           std::memchr(bytes, CONTROL_Z, length) != nullptr;
-#endif
+    return input.textMode && (std::memchr(bytes, '\r', length) != nullptr ||
+                              std::memchr(bytes, CONTROL_Z, length) != nullptr);
 }
 
 enum class QuickLine { done, nothing, slow };
@@ -106,14 +145,14 @@ enum class QuickLine { done, nothing, slow };
 QuickLine readQuickLine(TextInput& input, char (&line)[LINE_CAPACITY])
 {
     std::memset(input.queue, FILL, sizeof input.queue);
-    if (std::fgets(input.queue, static_cast<int>(LINE_CAPACITY), input.stream) == nullptr) {
+    if (!sourceLine(input, input.queue, LINE_CAPACITY)) {
         input.drained = true;
-        input.streamEnded = std::feof(input.stream) != 0;
+        input.streamEnded = sourceEnded(input);
         input.endMet = input.endMet || input.streamEnded;
         return QuickLine::nothing;
     }
     const std::size_t length = storedLength(input.queue);
-    if (needsTextMode(input.queue, length)) {
+    if (needsTextMode(input, input.queue, length)) {
         input.queueStart = 0;
         input.queueEnd = length;
         return QuickLine::slow;
@@ -123,7 +162,7 @@ QuickLine readQuickLine(TextInput& input, char (&line)[LINE_CAPACITY])
         // fgets stopped short of a line feed: it asked for a character after
         // the end, or met a read error.
         input.drained = true;
-        input.streamEnded = std::feof(input.stream) != 0;
+        input.streamEnded = sourceEnded(input);
         input.endMet = input.endMet || input.streamEnded;
     }
     return QuickLine::done;
@@ -134,6 +173,11 @@ QuickLine readQuickLine(TextInput& input, char (&line)[LINE_CAPACITY])
 void startTextInput(TextInput& input, std::FILE* stream)
 {
     input.stream = stream;
+    input.bytes = nullptr;
+    input.byteCount = 0;
+    input.byteAt = 0;
+    input.memoryEnded = false;
+    input.textMode = STREAMS_NEED_TEXT_MODE;
     input.pending = NO_BYTE;
     input.drained = false;
     input.streamEnded = false;
@@ -163,4 +207,12 @@ bool readLine(TextInput& input, char (&line)[LINE_CAPACITY])
     }
     line[length] = '\0';
     return length > 0;
+}
+
+void startTextInputFromBytes(TextInput& input, const char* bytes, std::size_t size)
+{
+    startTextInput(input, nullptr);
+    input.bytes = bytes;
+    input.byteCount = size;
+    input.textMode = true;
 }

@@ -157,14 +157,6 @@ std::int32_t cubeValue(std::int32_t n, const Cube* cube)
     return bitsAsSigned(sum); // the sum wraps modulo 2^32 by design
 }
 
-std::int32_t bitsAsSigned(std::uint32_t bits)
-{
-    if (bits <= 0x7FFFFFFFu) {
-        return static_cast<std::int32_t>(bits);
-    }
-    return -static_cast<std::int32_t>(~bits) - 1;
-}
-
 std::size_t textFromCube(std::int32_t n, const Cube* cube, char* text)
 {
     std::size_t length = appendPositionText(cube, 0, n, text, 0);

@@ -113,7 +113,13 @@ std::int32_t cubeValue(std::int32_t n, const Cube* cube);
 // The signed number with the same 32 bits in two's complement. Values that
 // wrap modulo 2^32 by design (a cube's value, a decimal conversion) are read
 // back through this one function.
-std::int32_t bitsAsSigned(std::uint32_t bits);
+inline std::int32_t bitsAsSigned(std::uint32_t bits)
+{
+    if (bits <= 0x7FFFFFFFu) {
+        return static_cast<std::int32_t>(bits);
+    }
+    return -static_cast<std::int32_t>(~bits) - 1;
+}
 
 // Writes the text form ("0", "1", "-" per position, then "\n") to standard
 // output. A null cube writes nothing.

@@ -54,7 +54,7 @@ TEST(DensePrimes, FindsTheKnownPrimesOfStructuredFunctions)
     for (const StructuredCase& row : structuredCases) {
         SCOPED_TRACE(row.name);
         const std::vector<std::uint32_t> points = pointsWhere(row.width, row.inSet);
-        const std::vector<MaskCube> primes = densePrimes(points, row.width);
+        const std::vector<MaskCube> primes = denseAlone(points, row.width);
         ASSERT_EQ(row.primeCount, primes.size());
         for (const MaskCube& cube : primes) {
             EXPECT_EQ(row.dashesEach, bitCount(cube.dashes)) << cube;
@@ -108,7 +108,7 @@ TEST(DensePrimes, FindsTheExpectedPrimesAtTheEdgesOfTheLayout)
 {
     for (const KnownCase& row : knownCases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(sortCubes(row.primes), sortCubes(densePrimes(row.points, row.width)));
+        EXPECT_EQ(sortCubes(row.primes), sortCubes(denseAlone(row.points, row.width)));
     }
 }
 
@@ -135,7 +135,7 @@ TEST(DensePrimes, AgreesWithTheBruteForceOnRandomSets)
             const std::vector<std::uint32_t> points =
                 pointsWhere(range.width, [&](std::uint32_t) { return inSet(random); });
             ASSERT_EQ(bruteForcePrimes(points, range.width),
-                      sortCubes(densePrimes(points, range.width)));
+                      sortCubes(denseAlone(points, range.width)));
         }
     }
 }

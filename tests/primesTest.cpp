@@ -50,7 +50,8 @@ void checkCases(Generator generate)
 {
     for (const PrimesCase& row : primesCases) {
         SCOPED_TRACE(row.name);
-        ProblemDescription* const description = makeDescription(row.n, row.minterms, row.dontCares);
+        ProblemDescription* const description =
+            makeDescriptionOf(row.n, row.minterms, row.dontCares);
         const std::vector<std::int32_t> before = listValues(row.n, description->minterms);
         generate(description, nullptr);
         EXPECT_EQ(row.primes, listTexts(row.n, description->primes));
@@ -75,7 +76,7 @@ TEST(GeneratePrimesAllPairs, LeavesThePrimeListInTheReportOrder)
 
 void generateChosen(ProblemDescription* description, GenerationCounts*)
 {
-    generatePrimesWith(description, PrimeEngine::chosen);
+    generatePrimesWith(description, PrimeEngine::automatic);
 }
 
 void generateDense(ProblemDescription* description, GenerationCounts*)
@@ -97,16 +98,9 @@ TEST(GeneratePrimes, EveryEngineLeavesThePrimeListInTheReportOrder)
     }
 }
 
-TEST(GeneratePrimes, NullDescriptionDoesNothing)
-{
-    generatePrimes(nullptr);
-    generatePrimesLookup(nullptr);
-    generatePrimesAllPairs(nullptr);
-}
-
 TEST(GeneratePrimesLookup, CountsTheTermsOfEachGeneration)
 {
-    ProblemDescription* const description = makeDescription(3, {0, 1, 2, 3, 4, 5, 6, 7}, {});
+    ProblemDescription* const description = makeDescriptionOf(3, {0, 1, 2, 3, 4, 5, 6, 7}, {});
     GenerationCounts counts{};
     generatePrimesLookup(description, &counts);
     EXPECT_EQ(4, counts.generations); // 8 minterms, 12 edges, 6 faces, 1 cube
@@ -140,7 +134,7 @@ ProblemDescription* randomDescription(std::mt19937& random, std::int32_t n)
             lists[random() % 2u].push_back(static_cast<std::int32_t>(number)); // duplicate
         }
     }
-    return makeDescription(n, lists[0], lists[1]);
+    return makeDescriptionOf(n, lists[0], lists[1]);
 }
 
 TEST(GeneratePrimesLookup, MatchesTheAllPairsPassOnRandomFunctions)
@@ -153,7 +147,7 @@ TEST(GeneratePrimesLookup, MatchesTheAllPairsPassOnRandomFunctions)
             sizes[static_cast<std::size_t>(round) % (sizeof sizes / sizeof sizes[0])];
         ProblemDescription* const fast = randomDescription(random, n);
         ProblemDescription* const reference =
-            makeDescription(n, listValues(n, fast->minterms), listValues(n, fast->dontCares));
+            makeDescriptionOf(n, listValues(n, fast->minterms), listValues(n, fast->dontCares));
         GenerationCounts fastCounts{};
         GenerationCounts referenceCounts{};
         generatePrimesLookup(fast, &fastCounts);
@@ -198,7 +192,7 @@ TEST(GeneratePrimesLookup, FindsExactlyThePrimeImplicantsOfRandomFunctions)
                 points.push_back(minterm);
             }
         }
-        ProblemDescription* const description = makeDescription(n, lists[0], lists[1]);
+        ProblemDescription* const description = makeDescriptionOf(n, lists[0], lists[1]);
         generatePrimesLookup(description);
         const std::vector<std::string> found = listTexts(n, description->primes);
         const std::set<std::string> distinct(found.begin(), found.end());
@@ -233,7 +227,7 @@ ProblemDescription* denseShuffledDescription(std::mt19937& random, std::int32_t 
     for (const auto& pair : drawn) {
         lists[pair.first % 4u == 0u ? 1 : 0].push_back(pair.second);
     }
-    return makeDescription(n, lists[0], lists[1]);
+    return makeDescriptionOf(n, lists[0], lists[1]);
 }
 
 // The function of one round of a differential test: every third a dense
@@ -258,16 +252,15 @@ TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
     for (std::int32_t round = 0; round < 6000; ++round) {
         ProblemDescription* const reference = drawnDescription(random, round, sizes, 9);
         const std::int32_t size = reference->inputCount;
-        ProblemDescription* const ordered = makeDescription(
-            size, listValues(size, reference->minterms), listValues(size, reference->dontCares));
         generatePrimesLookup(reference);
-        InputIndex index = makeInputIndex(ordered);
-        pushPrimesInReportOrder(ordered, index, distinctMasks(size, reference->primes));
-        ASSERT_EQ(listTexts(size, reference->primes), listTexts(size, ordered->primes))
+        InputIndex index = makeInputIndex(size, numbersOfList(size, reference->minterms),
+                                          numbersOfList(size, reference->dontCares));
+        WorkMeter meter = quietWorkMeter();
+        const std::vector<MaskCube> ordered =
+            reportOrder(index, distinctMasks(size, reference->primes), meter);
+        ASSERT_EQ(masksOfList(size, reference->primes), ordered)
             << "round " << round << ", " << size << " variables";
-        ASSERT_EQ(reference->primeCount, ordered->primeCount);
         releaseProblemDescription(reference);
-        releaseProblemDescription(ordered);
     }
 }
 
@@ -276,7 +269,7 @@ TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
 bool matchesLookup(std::int32_t n, const std::vector<std::int32_t>& minterms,
                    const std::vector<std::int32_t>& dontCares)
 {
-    ProblemDescription* const reference = makeDescription(n, minterms, dontCares);
+    ProblemDescription* const reference = makeDescriptionOf(n, minterms, dontCares);
     generatePrimesLookup(reference);
     const std::vector<std::string> expected = listTexts(n, reference->primes);
     releaseProblemDescription(reference);
@@ -285,7 +278,7 @@ bool matchesLookup(std::int32_t n, const std::vector<std::int32_t>& minterms,
         if (engines[engine] == generateDense && n > 16) {
             continue; // a bitmap of 2^n bits for a few dozen points: the chosen engine's case
         }
-        ProblemDescription* const description = makeDescription(n, minterms, dontCares);
+        ProblemDescription* const description = makeDescriptionOf(n, minterms, dontCares);
         engines[engine](description, nullptr);
         EXPECT_EQ(expected, listTexts(n, description->primes)) << "engine " << engine;
         EXPECT_EQ(static_cast<std::int32_t>(expected.size()), description->primeCount);
@@ -431,8 +424,8 @@ TEST(GeneratePrimes, EnginesAgreeOnASubCubeOfTwentyVariablesInThirtyTwo)
     std::mt19937 random(20u);
     const std::vector<std::int32_t> numbers = subCube(random, 20, 1000);
     std::vector<std::vector<std::string>> lists;
-    for (const PrimeEngine engine : {PrimeEngine::chosen, PrimeEngine::recursive}) {
-        ProblemDescription* const description = makeDescription(32, numbers, {});
+    for (const PrimeEngine engine : {PrimeEngine::automatic, PrimeEngine::recursive}) {
+        ProblemDescription* const description = makeDescriptionOf(32, numbers, {});
         generatePrimesWith(description, engine);
         lists.push_back(listTexts(32, description->primes));
         releaseProblemDescription(description);

@@ -133,39 +133,69 @@ const ReadCase readCases[] = {
      {}},
 };
 
-TEST(ReadDescription, GivesTheTermsOrTheMessageOfEachInput)
+// The status that a read with the row's outcome gives.
+pimgen::Status expectedStatus(const ReadCase& row)
+{
+    if (row.complete) {
+        return pimgen::Status::ok;
+    }
+    if (std::string(row.message) == FORMAT_ERROR) {
+        return pimgen::Status::formatError;
+    }
+    if (std::string(row.message) == UNKNOWN_OPTIONS) {
+        return pimgen::Status::unknownOption;
+    }
+    return pimgen::Status::readFailed;
+}
+
+// The numbers as the report prints them.
+std::vector<std::int32_t> reported(std::int32_t n, const std::vector<std::int32_t>& numbers)
+{
+    std::vector<std::int32_t> values;
+    for (const std::int32_t number : numbers) {
+        values.push_back(pimgen::reportedNumber(n, number));
+    }
+    return values;
+}
+
+TEST(ReadDescription, GivesTheTermsOrTheStatusOfEachInput)
 {
     for (const ReadCase& row : readCases) {
         SCOPED_TRACE(row.name);
         const ReadResult result = readText(row.input);
-        EXPECT_EQ(row.message, result.output);
-        ProblemDescription* const description = result.description;
-        if (!row.complete) {
-            EXPECT_EQ(nullptr, description);
-            continue;
-        }
-        ASSERT_NE(nullptr, description);
-        const std::int32_t n = description->inputCount;
-        EXPECT_EQ(row.n, n);
-        EXPECT_EQ(cubeWordCount(row.n), description->wordCount);
-        EXPECT_EQ(row.minterms, listValues(n, description->minterms));
-        EXPECT_EQ(row.dontCares, listValues(n, description->dontCares));
-        EXPECT_EQ(listLength(description->minterms), description->mintermCount);
-        EXPECT_EQ(listLength(description->dontCares), description->dontCareCount);
-        EXPECT_EQ(0, description->primeCount);
-        EXPECT_EQ(nullptr, description->primes);
-        releaseProblemDescription(description);
+        EXPECT_EQ(expectedStatus(row), result.status);
+        const pimgen::Function& function = result.function;
+        EXPECT_EQ(row.n, function.variables);
+        EXPECT_EQ(row.minterms, reported(function.variables, function.minterms));
+        EXPECT_EQ(row.dontCares, reported(function.variables, function.dontCares));
     }
 }
 
-TEST(ReadDescription, BuildsCubesForTheCountInForce)
+// Bytes in memory are read as a file opened in text mode is, on every
+// platform: the same status and the same numbers for every row.
+TEST(ReadDescription, ReadsBytesInMemoryAsTheFileOfThem)
 {
-    const ReadResult result = readText(".i 3\n.i 5\n.m\n1\n.d\n9\n");
-    ASSERT_NE(nullptr, result.description);
-    EXPECT_EQ(std::vector<std::string>{"00001"}, listTexts(5, result.description->minterms));
-    EXPECT_EQ(std::vector<std::string>{"01001"}, listTexts(5, result.description->dontCares));
-    EXPECT_EQ(0u, result.description->minterms->used);
-    releaseProblemDescription(result.description);
+    for (const ReadCase& row : readCases) {
+        SCOPED_TRACE(row.name);
+        const ReadResult fromFile = readText(row.input);
+        pimgen::Function function;
+        const pimgen::Status status =
+            pimgen::readDescriptionText(row.input.data(), row.input.size(), function);
+        EXPECT_EQ(fromFile.status, status);
+        EXPECT_EQ(fromFile.function.variables, function.variables);
+        EXPECT_EQ(fromFile.function.minterms, function.minterms);
+        EXPECT_EQ(fromFile.function.dontCares, function.dontCares);
+    }
+}
+
+TEST(ReadDescription, KeepsTheNumbersAsReadForTheCountInForce)
+{
+    const ReadResult result = readText(".i 3\n.i 5\n.m\n1\n.d\n41\n");
+    ASSERT_EQ(pimgen::Status::ok, result.status);
+    EXPECT_EQ(5, result.function.variables);
+    EXPECT_EQ(std::vector<std::int32_t>{1}, result.function.minterms);
+    EXPECT_EQ(std::vector<std::int32_t>{41}, result.function.dontCares);
+    EXPECT_EQ(9, pimgen::reportedNumber(5, 41));
 }
 
 TEST(ReadDescription, ReadsManyNumberLinesIntoOneList)
@@ -181,10 +211,16 @@ TEST(ReadDescription, ReadsManyNumberLinesIntoOneList)
     }
     input += "\n";
     const ReadResult result = readText(input);
-    ASSERT_NE(nullptr, result.description);
-    EXPECT_EQ(expected, listValues(20, result.description->minterms));
-    EXPECT_EQ(100000, result.description->mintermCount);
-    releaseProblemDescription(result.description);
+    ASSERT_EQ(pimgen::Status::ok, result.status);
+    EXPECT_EQ(expected, result.function.minterms);
+}
+
+TEST(ReadDescription, SaysWhichFileCannotBeOpened)
+{
+    pimgen::Function function;
+    EXPECT_EQ(pimgen::Status::openFailed,
+              pimgen::readDescriptionFile("/no/such/folder/f.pla", function));
+    EXPECT_EQ(pimgen::Status::badArgument, pimgen::readDescriptionFile(nullptr, function));
 }
 
 } // namespace

@@ -21,11 +21,17 @@ struct Engine {
 };
 
 const Engine engines[] = {
-    {"recursion alone", [](const Points& points,
-                           std::int32_t width) { return recursivePrimes(points, width, false); }},
+    {"recursion alone", recursiveAlone},
     {"recursion with dense leaves",
-     [](const Points& points, std::int32_t width) { return recursivePrimes(points, width, true); }},
-    {"findPrimes", findPrimes},
+     [](const Points& points, std::int32_t width) {
+         WorkMeter meter = quietWorkMeter();
+         return recursivePrimes(points, width, true, meter);
+     }},
+    {"automatic",
+     [](const Points& points, std::int32_t width) {
+         WorkMeter meter = quietWorkMeter();
+         return automaticPrimes(points, width, meter);
+     }},
 };
 
 std::uint32_t word(std::mt19937& random)
@@ -232,8 +238,7 @@ TEST(RecursiveEngine, StructuredFunctionsGiveTheirKnownPrimes)
 {
     for (const StructuredCase& row : structuredCases()) {
         SCOPED_TRACE(row.name);
-        const std::vector<MaskCube> reference =
-            sortCubes(recursivePrimes(row.points, row.width, false));
+        const std::vector<MaskCube> reference = sortCubes(recursiveAlone(row.points, row.width));
         EXPECT_EQ(row.primes, reference.size());
         EXPECT_EQ(0, badPrimes(row.points, row.width, reference));
         for (const Engine& engine : engines) {
@@ -283,11 +288,10 @@ TEST(RecursiveEngine, MixedFunctionsAgreeAcrossEngines)
 {
     for (const StructuredCase& row : mixedCases()) {
         SCOPED_TRACE(row.name);
-        const std::vector<MaskCube> reference =
-            sortCubes(recursivePrimes(row.points, row.width, false));
+        const std::vector<MaskCube> reference = sortCubes(recursiveAlone(row.points, row.width));
         EXPECT_EQ(0, badPrimes(row.points, row.width, reference));
         if (row.width <= DENSE_MAX_WIDTH) {
-            EXPECT_EQ(reference, sortCubes(densePrimes(row.points, row.width)));
+            EXPECT_EQ(reference, sortCubes(denseAlone(row.points, row.width)));
         }
         for (const Engine& engine : engines) {
             SCOPED_TRACE(engine.name);

@@ -5,27 +5,25 @@
 namespace
 {
 
-TEST(WriteReport, NullDescriptionWritesNothing)
+std::string reportOf(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                     const std::vector<std::int32_t>& dontCares,
+                     const std::vector<MaskCube>& primes)
 {
-    EXPECT_EQ("", capturedOutput([] { writeReport(nullptr); }));
+    std::string text;
+    OutputSink sink = textSink(text);
+    EXPECT_TRUE(writeReportTo(sink, n, minterms, dontCares, primes));
+    return text;
 }
 
-TEST(WriteReport, RecomputesNumbersFromCubesAndWalksThePrimes)
+TEST(WriteReport, PrintsTheNumbersAsTheirCubesReadAndThePrimesInTheirOrder)
 {
-    ProblemDescription* const description = makeDescription(3, {13, 1, 1}, {-1});
-    description->primes = makeTermNode(copyCube(1, description->minterms->cube));
-    description->primeCount = 7; // printed as it stands, not counted
-    EXPECT_EQ("\n.i 3\n.m\n5 1 1 \n.d\n7 \n.p 7\n101\n.end\n",
-              capturedOutput([&] { writeReport(description); }));
-    releaseProblemDescription(description);
+    EXPECT_EQ("\n.i 3\n.m\n5 1 1 \n.d\n7 \n.p 2\n101\n-0-\n.end\n",
+              reportOf(3, {13, 1, 1}, {-1}, {{5u, 0u}, {0u, 5u}}));
 }
 
 TEST(WriteReport, PrintsNegativeValuesOfWideCubes)
 {
-    ProblemDescription* const description = makeDescription(32, {INT32_MIN}, {});
-    EXPECT_EQ("\n.i 32\n.m\n-2147483648 \n.d\n\n.p 0\n.end\n",
-              capturedOutput([&] { writeReport(description); }));
-    releaseProblemDescription(description);
+    EXPECT_EQ("\n.i 32\n.m\n-2147483648 \n.d\n\n.p 0\n.end\n", reportOf(32, {INT32_MIN}, {}, {}));
 }
 
 } // namespace

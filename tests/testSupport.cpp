@@ -1,7 +1,5 @@
 #include "testSupport.h"
 
-#include "../reader/reader.h"
-
 #include <cstdio>
 
 std::string cubeText(std::int32_t n, const Cube* cube)
@@ -42,35 +40,6 @@ std::int32_t listLength(const TermNode* head)
     return length;
 }
 
-namespace
-{
-
-void appendNumbers(ProblemDescription* description, const std::vector<std::int32_t>& numbers,
-                   TermNode*& head, std::int32_t& count)
-{
-    TermNode** tail = &head;
-    for (const std::int32_t number : numbers) {
-        Cube* const cube = makeCube(description->wordCount);
-        cubeFromMinterm(description->inputCount, description->wordCount, number, cube);
-        *tail = makeTermNode(cube);
-        tail = &(*tail)->next;
-        ++count;
-    }
-}
-
-} // namespace
-
-ProblemDescription* makeDescription(std::int32_t n, const std::vector<std::int32_t>& minterms,
-                                    const std::vector<std::int32_t>& dontCares)
-{
-    ProblemDescription* const description = makeProblemDescription();
-    description->inputCount = n;
-    description->wordCount = cubeWordCount(n);
-    appendNumbers(description, minterms, description->minterms, description->mintermCount);
-    appendNumbers(description, dontCares, description->dontCares, description->dontCareCount);
-    return description;
-}
-
 ReadResult readText(const std::string& bytes)
 {
     // CTest runs each test in a process of its own, several at once: the
@@ -83,10 +52,8 @@ ReadResult readText(const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 
-    std::FILE* const input = std::fopen(path.c_str(), "r");
-    ReadResult result{nullptr, ""};
-    result.output = capturedOutput([&] { result.description = readDescription(input); });
-    std::fclose(input);
+    ReadResult result;
+    result.status = pimgen::readDescriptionFile(path.c_str(), result.function);
     std::remove(path.c_str());
     return result;
 }
@@ -175,4 +142,16 @@ std::vector<MaskCube> bruteForcePrimes(const std::vector<std::uint32_t>& points,
         }
     }
     return sortCubes(primes);
+}
+
+std::vector<MaskCube> denseAlone(const std::vector<std::uint32_t>& points, std::int32_t width)
+{
+    WorkMeter meter = quietWorkMeter();
+    return densePrimes(points, width, meter);
+}
+
+std::vector<MaskCube> recursiveAlone(const std::vector<std::uint32_t>& points, std::int32_t width)
+{
+    WorkMeter meter = quietWorkMeter();
+    return recursivePrimes(points, width, false, meter);
 }

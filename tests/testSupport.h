@@ -4,6 +4,8 @@
 // printCube, descriptions built from numbers, and reading a text through a
 // real file opened as the program opens it.
 
+#include "../include/pimgen/pimgen.hpp"
+#include "../primes/tabular/tabular.h"
 #include "../terms/terms.h"
 
 #include <cstdint>
@@ -19,16 +21,13 @@ std::vector<std::int32_t> listValues(std::int32_t n, const TermNode* head);
 
 std::int32_t listLength(const TermNode* head);
 
-// A description as the reader builds it from these numbers.
-ProblemDescription* makeDescription(std::int32_t n, const std::vector<std::int32_t>& minterms,
-                                    const std::vector<std::int32_t>& dontCares);
-
 struct ReadResult {
-    ProblemDescription* description; // owned by the caller; null on failure
-    std::string output;              // what the reader printed
+    pimgen::Status status;
+    pimgen::Function function; // empty unless status is ok
 };
 
-// Writes bytes to a file in binary mode, opens it with "r" and reads it.
+// Writes bytes to a file in binary mode and reads it as the command does,
+// opened with "r".
 ReadResult readText(const std::string& bytes);
 
 // What the function printed to standard output.
@@ -67,3 +66,7 @@ std::vector<MaskCube> sortCubes(std::vector<MaskCube> cubes);
 
 bool operator==(const MaskCube& a, const MaskCube& b);
 std::ostream& operator<<(std::ostream& out, const MaskCube& cube);
+
+// The dense engine and the recursion alone, with a meter that never stops.
+std::vector<MaskCube> denseAlone(const std::vector<std::uint32_t>& points, std::int32_t width);
+std::vector<MaskCube> recursiveAlone(const std::vector<std::uint32_t>& points, std::int32_t width);

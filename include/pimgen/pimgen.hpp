@@ -37,6 +37,11 @@ enum class Status : std::int32_t {
 // A short English description of status, for messages of the caller's own.
 const char* statusText(Status status);
 
+// What the pimgen command prints for a status that ends its run before the
+// report: "Format Error!!\nRead PLA file failed!!\n" for formatError, say;
+// the empty text for ok and for the statuses the command never meets.
+const char* commandMessage(Status status);
+
 // The largest variable count: cube word counts and report lines stay in range.
 constexpr std::int32_t MAX_VARIABLES = 0x3FFFFFFF;
 

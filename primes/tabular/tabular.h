@@ -15,6 +15,7 @@
 #include <cstdint>
 
 struct ProblemDescription;
+struct TermNode;
 
 // Terms that entered each generation, for measuring; generation 0 counts the
 // input terms, duplicates included.
@@ -36,3 +37,40 @@ void generatePrimesLookup(ProblemDescription* description, GenerationCounts* cou
 // The same result by trying every term of a group against every term of the
 // next, with a linear duplicate scan: the plain method, literally.
 void generatePrimesAllPairs(ProblemDescription* description, GenerationCounts* counts = nullptr);
+
+// ---- the tool's primes in the term model, for comparing with the passes ----
+
+#include "../primes.h"
+
+#include <vector>
+
+// Returns a new description that the caller owns (releaseProblemDescription)
+// with one term per number, in order, as the term model's reader builds it:
+// each cube holds the number's low min(n, 32) bits.
+ProblemDescription* makeDescriptionOf(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                                      const std::vector<std::int32_t>& dontCares);
+
+// The minterm or don't-care numbers of a term list: the low min(n, 32) bits
+// of each cube, in list order.
+std::vector<std::int32_t> numbersOfList(std::int32_t n, const TermNode* head);
+
+// Pushes the primes that the tool's engine finds onto description's primes
+// list, in the report's order, so that the list compares with the passes'
+// byte for byte. A null description does nothing.
+void generatePrimesWith(ProblemDescription* description, PrimeEngine engine);
+
+// The two passes by name, for the tools that run them beside the engines.
+using TabularPass = void (*)(ProblemDescription* description, GenerationCounts* counts);
+
+struct TabularPassName {
+    const char* name;
+    TabularPass pass;
+};
+
+inline const TabularPassName TABULAR_PASSES[] = {
+    {"lookup", generatePrimesLookup},
+    {"all-pairs", generatePrimesAllPairs},
+};
+
+// The primes of a term list as masks, in list order.
+std::vector<MaskCube> masksOfList(std::int32_t n, const TermNode* head);

@@ -1,0 +1,84 @@
+#include "output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef _WIN32
+#include <poll.h>
+#endif
+
+namespace
+{
+
+// True when a failed write may go on later: it would have blocked, or a
+// signal interrupted it.
+bool writeMayGoOn(int error)
+{
+    return error == EINTR || error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Waits until stream can take more bytes. A pipe or socket in non-blocking
+// mode says when; elsewhere the write is simply tried again.
+void waitUntilWritable(std::FILE* stream)
+{
+#ifndef _WIN32
+    pollfd watched{};
+    watched.fd = fileno(stream);
+    watched.events = POLLOUT;
+    poll(&watched, 1, -1); // an interrupted wait is a retried write too
+#else
+    (void)stream;
+#endif
+}
+
+bool writeToStream(OutputSink& sink, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        errno = 0;
+        const std::size_t written = std::fwrite(bytes, 1, size, sink.stream);
+        bytes += written;
+        size -= written;
+        if (size == 0) {
+            break;
+        }
+        const int error = errno;
+        if (!writeMayGoOn(error)) {
+            sink.failed = true;
+            return false;
+        }
+        std::clearerr(sink.stream);
+        if (error != EINTR) {
+            waitUntilWritable(sink.stream);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+OutputSink streamSink(std::FILE* stream)
+{
+    return OutputSink{stream, nullptr, false};
+}
+
+OutputSink textSink(std::string& text)
+{
+    return OutputSink{nullptr, &text, false};
+}
+
+bool writeBytes(OutputSink& sink, const char* bytes, std::size_t size)
+{
+    if (sink.failed) {
+        return false;
+    }
+    if (sink.stream == nullptr) {
+        sink.text->append(bytes, size);
+        return true;
+    }
+    return writeToStream(sink, bytes, size);
+}
+
+bool writeText(OutputSink& sink, const char* text)
+{
+    return writeBytes(sink, text, std::strlen(text));
+}
