@@ -117,9 +117,16 @@ def timed_run(command, limit, folder):
         # polls with growing sleeps, which would round the short runs up.
         timer = threading.Timer(limit, kill_group, (process.pid,))
         timer.start()
-        status = process.wait()
+        try:
+            status = process.wait()
+        except BaseException:
+            # Interrupted (Ctrl-C): the run has a session of its own, which
+            # the terminal's signal does not reach.
+            kill_group(process.pid)
+            raise
+        finally:
+            timer.cancel()
         seconds = time.perf_counter() - start
-        timer.cancel()
         if seconds >= limit:
             return None
         errors.seek(0)
