@@ -21,7 +21,7 @@ Subcommands: run (the default), make, plot. Each has --help.
 
 import argparse
 import json
-import os
+import shutil
 import sys
 import tempfile
 import time
@@ -63,7 +63,7 @@ def command_run(arguments):
     tables = arguments.table or case_lists.TABLES
     programs = runner.Programs(arguments.build, arguments.pimgen)
     programs.check(tables)
-    if arguments.callgrind and subprocess_missing("valgrind"):
+    if arguments.callgrind and shutil.which("valgrind") is None:
         raise BenchError("--callgrind needs valgrind")
     cases = case_lists.select_cases(arguments.smoke, tables, arguments.only)
     if not cases:
@@ -84,11 +84,6 @@ def command_run(arguments):
         for line in state["mismatches"][:20]:
             print(f"bench.py: {line}", file=sys.stderr)
         raise BenchError(f"{len(state['mismatches'])} runs differ from the case's first run")
-
-
-def subprocess_missing(program):
-    return not any(os.access(os.path.join(folder, program), os.X_OK)
-                   for folder in os.environ.get("PATH", "").split(os.pathsep) if folder)
 
 
 def command_make(arguments):
