@@ -27,6 +27,9 @@ std::vector<std::uint32_t> searchCommon(PointSpan small, PointSpan large, std::u
     return common;
 }
 
+// One step of the hash: the multiplier is the first constant of MurmurHash3's
+// 64-bit finaliser, an odd number whose high bits depend on every bit of the
+// product; the shift folds them back into the low half.
 std::uint64_t mixValue(std::uint64_t hash, std::uint32_t value)
 {
     hash = (hash ^ value) * 0xFF51AFD7ED558CCDu;
@@ -90,7 +93,9 @@ std::vector<std::uint32_t> commonValues(PointSpan a, PointSpan b, std::uint32_t 
     return common;
 }
 
-// Four independent lanes, so that the multiplications overlap.
+// Four independent lanes, so that the multiplications overlap. The first
+// lane starts from 2^64 over the golden ratio (an odd constant with well
+// spread bits) and the size; the others from small distinct numbers and v.
 std::uint64_t hashValues(PointSpan f, std::int32_t v)
 {
     const std::uint32_t mask = lowMask(v);

@@ -6,8 +6,8 @@
 // count for a pooled block, 0 for a block of its own. The cube handed out
 // is the rest of the block, so releaseCube needs no size.
 //
-// Sanitizer builds (PIMGEN_PLAIN_ALLOCATION) give every cube an allocation
-// of its own, so that the address sanitizer watches each one.
+// Sanitizer builds give every block an allocation of its own (slabPool.h),
+// so that the address sanitizer watches each cube.
 
 #include "slabPool.h"
 #include "terms.h"
@@ -16,8 +16,6 @@
 
 namespace
 {
-
-#ifndef PIMGEN_PLAIN_ALLOCATION
 
 constexpr std::int32_t LARGEST_POOLED = 4;   // words of the largest pooled cube
 constexpr std::uint32_t OWN_ALLOCATION = 0u; // block header of an unpooled cube
@@ -65,22 +63,6 @@ void releaseCube(Cube* cube)
     }
     returnPoolBlock(cubePools[block[0]], block);
 }
-
-#else
-
-Cube* allocateCube(std::int32_t wordCount)
-{
-    return new Cube[static_cast<std::size_t>(wordCount)];
-}
-
-} // namespace
-
-void releaseCube(Cube* cube)
-{
-    delete[] cube;
-}
-
-#endif
 
 // Cubes of a few words, nearly all of them, are filled word by word: a
 // call of memset or memcpy costs more than the words.

@@ -1,6 +1,23 @@
 #include "slabPool.h"
 
 #include <cstring>
+#include <new>
+
+#ifdef PIMGEN_PLAIN_ALLOCATION
+
+void* takePoolBlock(SlabPool& pool)
+{
+    ++pool.liveBlocks;
+    return ::operator new(pool.blockBytes);
+}
+
+void returnPoolBlock(SlabPool& pool, void* block)
+{
+    --pool.liveBlocks;
+    ::operator delete(block);
+}
+
+#else
 
 namespace
 {
@@ -63,3 +80,5 @@ void returnPoolBlock(SlabPool& pool, void* block)
         releaseSlabs(pool);
     }
 }
+
+#endif

@@ -5,6 +5,14 @@
 // is kept on a free list for the next request; once every block of a pool
 // has come back, its slabs are freed, so a leak checker that finds a slab at
 // exit has found a block that was never returned.
+//
+// This is the one place where a build variant changes how memory is taken:
+// sanitizer builds (PIMGEN_PLAIN_ALLOCATION) give every block an allocation
+// of its own, so that the address sanitizer watches each one.
+//
+// The pools of the term model are process-wide: the term model serves the
+// reference passes of the tests, the fuzzer and the benchmark, one thread at
+// a time, never the library.
 
 #include <cstddef>
 #include <cstdint>

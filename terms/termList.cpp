@@ -6,21 +6,14 @@
 namespace
 {
 
-#ifndef PIMGEN_PLAIN_ALLOCATION
-// Term nodes come from a slab pool (see slabPool.h); sanitizer builds give
-// each node an allocation of its own.
+// Term nodes come from a slab pool (see slabPool.h).
 SlabPool nodePool = {sizeof(TermNode), nullptr, nullptr, 0, 0};
-#endif
 
 } // namespace
 
 TermNode* makeTermNode(Cube* cube)
 {
-#ifndef PIMGEN_PLAIN_ALLOCATION
     return new (takePoolBlock(nodePool)) TermNode{cube, 0u, nullptr};
-#else
-    return new TermNode{cube, 0u, nullptr};
-#endif
 }
 
 void releaseTermNode(TermNode* node)
@@ -29,11 +22,7 @@ void releaseTermNode(TermNode* node)
         return;
     }
     releaseCube(node->cube);
-#ifndef PIMGEN_PLAIN_ALLOCATION
     returnPoolBlock(nodePool, node); // a TermNode needs no destructor
-#else
-    delete node;
-#endif
 }
 
 void releaseTermList(TermNode* head)

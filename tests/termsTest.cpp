@@ -79,14 +79,16 @@ const MaskCase maskCases[] = {
     {48, "00000000000000001000000000000000000000000000000-", 0x80000000u, 1u}, // from a word start
 };
 
-// The cube of a text, position by position, every other bit zero.
+// The cube over n variables of a text, position by position, '?' standing
+// for CODE_UNSET; every other bit zero.
 std::vector<Cube> cubeOfText(std::int32_t n, const std::string& text)
 {
     std::vector<Cube> cube(static_cast<std::size_t>(cubeWordCount(n)), 0u);
     for (std::size_t position = 0; position < text.size(); ++position) {
         const std::uint32_t code = text[position] == '1'   ? CODE_ONE
                                    : text[position] == '0' ? CODE_ZERO
-                                                           : CODE_DASH;
+                                   : text[position] == '-' ? CODE_DASH
+                                                           : CODE_UNSET;
         cube[position / 16] |= code << (2u * (position % 16));
     }
     return cube;
@@ -130,20 +132,6 @@ TEST(CubeWordCount, GrowsAtEveryMultipleOfSixteen)
     }
 }
 
-// Builds a cube from its text form, '?' standing for CODE_UNSET.
-std::vector<Cube> cubeFromText(const std::string& text)
-{
-    std::vector<Cube> cube(static_cast<std::size_t>(cubeWordCount(std::int32_t(text.size()))));
-    for (std::size_t position = 0; position < text.size(); ++position) {
-        const std::uint32_t code = text[position] == '1'   ? CODE_ONE
-                                   : text[position] == '0' ? CODE_ZERO
-                                   : text[position] == '-' ? CODE_DASH
-                                                           : CODE_UNSET;
-        cube[position / 16] |= code << (2u * (position % 16));
-    }
-    return cube;
-}
-
 struct CombineCase {
     const char* a;
     const char* b;
@@ -176,15 +164,15 @@ TEST(CombineCubes, MergesExactlyOneOppositePosition)
     for (const CombineCase& row : combineCases) {
         SCOPED_TRACE(std::string(row.a) + " with " + row.b);
         const std::int32_t n = static_cast<std::int32_t>(std::string(row.a).size());
-        const std::vector<Cube> a = cubeFromText(row.a);
-        const std::vector<Cube> b = cubeFromText(row.b);
+        const std::vector<Cube> a = cubeOfText(n, row.a);
+        const std::vector<Cube> b = cubeOfText(n, row.b);
         Cube* const combined = combineCubes(n, a.data(), b.data());
         if (row.combined == nullptr) {
             EXPECT_EQ(nullptr, combined);
             continue;
         }
         ASSERT_NE(nullptr, combined);
-        const std::vector<Cube> expected = cubeFromText(row.combined);
+        const std::vector<Cube> expected = cubeOfText(n, row.combined);
         EXPECT_TRUE(cubesEqual(cubeWordCount(n), expected.data(), combined));
         releaseCube(combined);
     }
@@ -215,9 +203,9 @@ TEST(NullCube, GivesMinusOneNothingAndNull)
 TEST(CubeValue, SumsWrappedPositionsModuloTwoToThe32)
 {
     // Positions 0 and 32 of 33 variables both carry bit 0: 1 + 1 carries to 2.
-    std::vector<Cube> cube = cubeFromText("100000000000000000000000000000001");
+    std::vector<Cube> cube = cubeOfText(33, "100000000000000000000000000000001");
     EXPECT_EQ(2, cubeValue(33, cube.data()));
-    cube = cubeFromText("1-0");
+    cube = cubeOfText(3, "1-0");
     EXPECT_EQ(4, cubeValue(3, cube.data())); // a dash adds nothing
 }
 
@@ -250,9 +238,6 @@ TEST(TermList, NodesStartUnusedAndReleaseWithTheirCubes)
     description->primes = head;
     description->primeCount = 2;
     releaseProblemDescription(description); // the leak checker sees the rest
-    releaseTermNode(nullptr);
-    releaseTermList(nullptr);
-    releaseProblemDescription(nullptr);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ void releaseGeneration(Generation& generation)
 
 void countGeneration(const Generation& generation, GenerationCounts* counts)
 {
-    if (counts == nullptr || generation.index >= 64) {
+    if (counts == nullptr || generation.index >= COUNTED_GENERATIONS) {
         return;
     }
     std::int64_t terms = 0;

@@ -62,13 +62,17 @@ template <typename Entry> void renewArray(Entry*& array, std::int32_t capacity)
     array = new Entry[static_cast<std::size_t>(capacity)];
 }
 
+// Entries of a table's first arrays: small enough for a pass over a few
+// terms, doubled as the terms grow.
+constexpr std::int32_t FIRST_CAPACITY = 64;
+
 void ensureUpperCapacity(PassTables& tables, std::int32_t count)
 {
     UpperIndex& upper = tables.upper;
     if (count <= upper.capacity) {
         return;
     }
-    std::int32_t capacity = upper.capacity > 0 ? upper.capacity : 64;
+    std::int32_t capacity = upper.capacity > 0 ? upper.capacity : FIRST_CAPACITY;
     while (capacity < count) {
         capacity *= 2;
     }
@@ -121,7 +125,7 @@ void reserveTargetEntry(PassTables& tables)
 {
     TargetSet& target = tables.target;
     if (target.count == target.capacity) {
-        const std::int32_t capacity = target.capacity > 0 ? target.capacity * 2 : 64;
+        const std::int32_t capacity = target.capacity > 0 ? target.capacity * 2 : FIRST_CAPACITY;
         TermNode** const nodes = new TermNode*[static_cast<std::size_t>(capacity)];
         for (std::int32_t entry = 0; entry < target.count; ++entry) {
             nodes[entry] = target.nodes[entry];

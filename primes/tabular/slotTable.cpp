@@ -2,6 +2,15 @@
 
 #include <cstring>
 
+namespace
+{
+
+// The bits of a cube's hash; the highest log2(slot count) of them pick the
+// slot.
+constexpr std::uint32_t HASH_BITS = 64u;
+
+} // namespace
+
 // Empties the table, giving it room for entries at a load of at most a
 // half. A table far larger than that is replaced, so that clearing costs
 // what the entries do.
@@ -15,7 +24,7 @@ void clearTable(SlotTable& table, std::int32_t entries)
         delete[] table.slots;
         table.slots = new Slot[slotCount];
         table.mask = slotCount - 1u;
-        table.shift = 64u;
+        table.shift = HASH_BITS;
         for (std::uint32_t count = slotCount; count > 1u; count /= 2u) {
             --table.shift;
         }

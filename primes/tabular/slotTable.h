@@ -33,7 +33,10 @@ void clearTable(SlotTable& table, std::int32_t entries);
 // One summand of a cube's hash: cheap, since a lookup changes one word and
 // so one summand. It must not be linear in the word, or the sum would
 // depend on the sum of the words alone. The final multiplication leaves
-// every input bit in the high bits, which pick the slot.
+// every input bit in the high bits, which pick the slot. The multipliers are
+// odd with well-spread bits: 2^64 over the golden ratio, then a second odd
+// constant of the kind that 64-bit finalisers use, so that one product's
+// weak low bits are mixed by the xor-shift before the next.
 inline std::uint64_t wordHash(std::uint32_t word, std::int32_t wordIndex)
 {
     std::uint64_t bits =

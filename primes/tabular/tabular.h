@@ -17,11 +17,16 @@
 struct ProblemDescription;
 struct TermNode;
 
+// Generations that GenerationCounts records. A number has 32 bits, so only
+// the 32 rightmost positions ever differ and the passes make at most 33
+// generations (0 to 32 dashes); later ones would not be recorded.
+constexpr std::int32_t COUNTED_GENERATIONS = 64;
+
 // Terms that entered each generation, for measuring; generation 0 counts the
 // input terms, duplicates included.
 struct GenerationCounts {
     std::int32_t generations;
-    std::int64_t terms[64];
+    std::int64_t terms[COUNTED_GENERATIONS];
 };
 
 // Pushes every prime implicant of the minterms and don't-cares of
