@@ -6,7 +6,7 @@ Three tables, three kinds of row:
            test the rules of the automatic choice
   library  the library call beside the command's whole run
 
-A case marked slow (a run of a tenth of a second or more) is left out of
+A case marked slow (runs of more than about a tenth of a second) is left out of
 --smoke. The whole table has a smoke list of its own, at smaller sizes."""
 
 TABLES = ("whole", "choice", "library")
