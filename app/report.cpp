@@ -119,7 +119,7 @@ void maskText(std::int32_t width, MaskCube prime, char* text)
 void appendLongLine(ReportBlock& block, std::int32_t n, MaskCube prime)
 {
     std::size_t zeros = static_cast<std::size_t>(n - MASK_BITS);
-    while (zeros > 0) {
+    while (zeros > 0 && block.ok) {
         flushBlock(block);
         const std::size_t piece = zeros < BLOCK_BYTES ? zeros : BLOCK_BYTES;
         block.bytes.assign(piece, '0');
