@@ -1,0 +1,102 @@
+// Internal to denseEngine.cpp: the dense engine's hot loops, on groups of
+// GROUP_WORDS neighbouring words of a bitmap. The file is included once for
+// each build of the loops, inside a namespace that first defines Group (four
+// words) and its operations: & | ~ and shifts on every word, and
+//
+//   Group loadGroup(const Word* words);         words[0..3]
+//   void storeGroup(Word* words, Group group);
+//   bool anySet(Group group);                   some word is not zero
+//   Word wordOf(Group group, std::uint32_t k);  word k
+//   Group adjacentSwapped(Group group);         words 1, 0, 3, 2: index bit 6
+//   Group pairsSwapped(Group group);            words 2, 3, 0, 1: index bit 7
+//
+// Hence no #pragma once. It ends with the struct Loops that visitDashSet
+// calls.
+
+// The bits of each word of x that have a partner in that word across an
+// in-word index bit.
+inline Group inWordCovered(Group x)
+{
+    Group covered{};
+    for (std::int32_t bit = 0; bit < WORD_SHIFT; ++bit) {
+        const std::uint32_t shift = bitOf(bit);
+        covered = covered | ((x >> shift) & LOWER_HALF[bit]) | ((x & LOWER_HALF[bit]) << shift);
+    }
+    return covered;
+}
+
+// Writes the bitmap without index bit pairBit >= GROUP_SHIFT into next: each
+// two neighbouring blocks of 2^(pairBit - 6) words ANDed into one, a group at
+// a time. Returns whether it holds any bit.
+inline bool andBlockPairs(const Word* words, Word* next, std::uint32_t wordCount,
+                          std::int32_t pairBit)
+{
+    const std::uint32_t block = bitOf(pairBit - WORD_SHIFT);
+    Group any{};
+    Word* out = next;
+    for (std::uint32_t from = 0; from < wordCount; from += 2u * block) {
+        for (std::uint32_t first = from; first < from + block; first += GROUP_WORDS) {
+            const Group pairs = loadGroup(words + first) & loadGroup(words + first + block);
+            storeGroup(out, pairs);
+            any = any | pairs;
+            out += GROUP_WORDS;
+        }
+    }
+    return anySet(any);
+}
+
+// The bits of the group of words at first (of a bitmap of wordCount >=
+// GROUP_WORDS words) that have no neighbour in the bitmap. (Stopping once
+// every bit has one would pay only on the few densest bitmaps, and the look
+// costs more than a step.)
+inline Group primeBitsOfGroup(const Word* words, std::uint32_t first, std::uint32_t wordCount)
+{
+    const Group x = loadGroup(words + first);
+    Group open = x & ~(inWordCovered(x) | adjacentSwapped(x) | pairsSwapped(x));
+    for (std::uint32_t offset = GROUP_WORDS; offset < wordCount; offset <<= 1u) {
+        open = open & ~loadGroup(words + (first ^ offset));
+    }
+    return open;
+}
+
+// Records the primes among the words of the group at first.
+inline void addPrimesOfGroup(DenseWalk& walk, const DashSet& set, std::uint32_t first, Group open)
+{
+    if (!anySet(open)) {
+        return;
+    }
+    Word primeBits[GROUP_WORDS];
+    for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
+        primeBits[k] = wordOf(open, k);
+    }
+    addPrimes(walk, set, first, primeBits, GROUP_WORDS);
+}
+
+struct Loops {
+    // Writes the bitmap of a dash set plus the dash at index bit pairBit,
+    // from words of 2^indexBits bits, into next; returns whether it holds any
+    // implicant.
+    static bool extend(const Word* words, Word* next, std::int32_t indexBits, std::int32_t pairBit)
+    {
+        if (pairBit < GROUP_SHIFT) {
+            return extendWithinGroups(words, next, indexBits, pairBit);
+        }
+        return andBlockPairs(words, next, wordCountOf(indexBits), pairBit);
+    }
+
+    // Records the primes of set from its bitmap words.
+    static void scan(DenseWalk& walk, const DashSet& set, const Word* words)
+    {
+        const std::int32_t indexBits = walk.width - set.depth;
+        if (indexBits < GROUP_SHIFT) {
+            scanWords(walk, set, words, indexBits);
+            return;
+        }
+        const std::uint32_t wordCount = wordCountOf(indexBits);
+        for (std::uint32_t first = 0; first < wordCount; first += GROUP_WORDS) {
+            if (anySet(loadGroup(words + first))) {
+                addPrimesOfGroup(walk, set, first, primeBitsOfGroup(words, first, wordCount));
+            }
+        }
+    }
+};
