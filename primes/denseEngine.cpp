@@ -213,7 +213,18 @@ void addPrimes(DenseWalk& walk, const DashSet& set, std::uint32_t first, const W
     const std::uint32_t groupOnes = onesAt(first << WORD_SHIFT, set.dashes);
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint32_t* const wordOnes = walk.groupOnes + (k << WORD_SHIFT);
-        for (Word rest = primeBits[k]; rest != 0u; rest &= rest - 1u) {
+        // The first two primes of the word are written whether or not they
+        // exist (a word of primes seldom has more), and out moves by as many
+        // as there are: no branch to guess. Any extra entry lies within the
+        // room for the group and is overwritten or never read.
+        Word rest = primeBits[k];
+        out[0] = groupOnes | wordOnes[lowestBitPosition(rest)];
+        out += rest != 0u ? 1 : 0;
+        rest &= rest - 1u;
+        out[0] = groupOnes | wordOnes[lowestBitPosition(rest)];
+        out += rest != 0u ? 1 : 0;
+        rest &= rest - 1u;
+        for (; rest != 0u; rest &= rest - 1u) {
             *out = groupOnes | wordOnes[lowestBitPosition(rest)];
             ++out;
         }
@@ -379,6 +390,16 @@ Group pairsSwapped(const Group& group)
     return Group{{group.word[2], group.word[3], group.word[0], group.word[1]}};
 }
 
+Group evenWords(const Group& low, const Group& high)
+{
+    return Group{{low.word[0], low.word[2], high.word[0], high.word[2]}};
+}
+
+Group lowHalves(const Group& low, const Group& high)
+{
+    return Group{{low.word[0], low.word[1], high.word[0], high.word[1]}};
+}
+
 #include "denseLoops.h"
 
 } // namespace portable
@@ -429,6 +450,16 @@ Group adjacentSwapped(Group group)
 Group pairsSwapped(Group group)
 {
     return Group{group[2], group[3], group[0], group[1]};
+}
+
+Group evenWords(Group low, Group high)
+{
+    return Group{low[0], low[2], high[0], high[2]};
+}
+
+Group lowHalves(Group low, Group high)
+{
+    return Group{low[0], low[1], high[0], high[1]};
 }
 
 #include "denseLoops.h"

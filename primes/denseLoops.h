@@ -9,6 +9,8 @@
 //   Word wordOf(Group group, std::uint32_t k);  word k
 //   Group adjacentSwapped(Group group);         words 1, 0, 3, 2: index bit 6
 //   Group pairsSwapped(Group group);            words 2, 3, 0, 1: index bit 7
+//   Group evenWords(Group low, Group high);     low 0, low 2, high 0, high 2
+//   Group lowHalves(Group low, Group high);     low 0, low 1, high 0, high 1
 //
 // Hence no #pragma once. It ends with the struct Loops that visitDashSet
 // calls.
@@ -23,6 +25,49 @@ inline Group inWordCovered(Group x)
         covered = covered | ((x >> shift) & LOWER_HALF[bit]) | ((x & LOWER_HALF[bit]) << shift);
     }
     return covered;
+}
+
+// The pairs of each word across the in-word index bit packed into its low
+// half, as withoutInWordBit(inWordPairs(x, bit), bit) does for one word.
+inline Group packedPairs(Group x, std::int32_t bit)
+{
+    Group packed = x & (x >> bitOf(bit)) & LOWER_HALF[bit];
+    for (std::int32_t level = bit + 1; level < WORD_SHIFT; ++level) {
+        packed = (packed | (packed >> bitOf(level - 1))) & LOWER_HALF[level];
+    }
+    return packed;
+}
+
+// The group of the bitmap without index bit pairBit < GROUP_SHIFT made from
+// the two groups low and high that follow each other in the bitmap.
+inline Group pairsOfGroups(Group low, Group high, std::int32_t pairBit)
+{
+    if (pairBit == WORD_SHIFT) {
+        return evenWords(low & adjacentSwapped(low), high & adjacentSwapped(high));
+    }
+    if (pairBit == WORD_SHIFT + 1) {
+        return lowHalves(low & pairsSwapped(low), high & pairsSwapped(high));
+    }
+    const Group packedLow = packedPairs(low, pairBit);
+    const Group packedHigh = packedPairs(high, pairBit);
+    return evenWords(packedLow | (adjacentSwapped(packedLow) << 32u),
+                     packedHigh | (adjacentSwapped(packedHigh) << 32u));
+}
+
+// Writes the bitmap without index bit pairBit < GROUP_SHIFT into next, from
+// wordCount >= 2 * GROUP_WORDS words: each two groups give one. Returns
+// whether it holds any bit.
+inline bool pairWithinGroups(const Word* words, Word* next, std::uint32_t wordCount,
+                             std::int32_t pairBit)
+{
+    Group any{};
+    for (std::uint32_t first = 0; first < wordCount; first += 2u * GROUP_WORDS) {
+        const Group pairs = pairsOfGroups(loadGroup(words + first),
+                                          loadGroup(words + first + GROUP_WORDS), pairBit);
+        storeGroup(next + first / 2u, pairs);
+        any = any | pairs;
+    }
+    return anySet(any);
 }
 
 // Writes the bitmap without index bit pairBit >= GROUP_SHIFT into next: each
@@ -78,10 +123,14 @@ struct Loops {
     // implicant.
     static bool extend(const Word* words, Word* next, std::int32_t indexBits, std::int32_t pairBit)
     {
-        if (pairBit < GROUP_SHIFT) {
-            return extendWithinGroups(words, next, indexBits, pairBit);
+        const std::uint32_t wordCount = wordCountOf(indexBits);
+        if (pairBit >= GROUP_SHIFT) {
+            return andBlockPairs(words, next, wordCount, pairBit);
         }
-        return andBlockPairs(words, next, wordCountOf(indexBits), pairBit);
+        if (wordCount >= 2u * GROUP_WORDS) {
+            return pairWithinGroups(words, next, wordCount, pairBit);
+        }
+        return extendWithinGroups(words, next, indexBits, pairBit);
     }
 
     // Records the primes of set from its bitmap words.
