@@ -299,105 +299,85 @@ void scanWords(DenseWalk& walk, const DashSet& set, const Word* words, std::int3
 namespace portable
 {
 
-// Four plain words.
+// Four plain words. (Named, not an array: GCC then keeps them in registers.)
 struct Group {
-    Word word[GROUP_WORDS];
+    Word w0;
+    Word w1;
+    Word w2;
+    Word w3;
 };
 
 Group operator&(const Group& a, const Group& b)
 {
-    Group result;
-    for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
-        result.word[k] = a.word[k] & b.word[k];
-    }
-    return result;
+    return Group{a.w0 & b.w0, a.w1 & b.w1, a.w2 & b.w2, a.w3 & b.w3};
 }
 
 Group operator&(const Group& a, Word mask)
 {
-    Group result;
-    for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
-        result.word[k] = a.word[k] & mask;
-    }
-    return result;
+    return Group{a.w0 & mask, a.w1 & mask, a.w2 & mask, a.w3 & mask};
 }
 
 Group operator|(const Group& a, const Group& b)
 {
-    Group result;
-    for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
-        result.word[k] = a.word[k] | b.word[k];
-    }
-    return result;
+    return Group{a.w0 | b.w0, a.w1 | b.w1, a.w2 | b.w2, a.w3 | b.w3};
 }
 
 Group operator~(const Group& a)
 {
-    Group result;
-    for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
-        result.word[k] = ~a.word[k];
-    }
-    return result;
+    return Group{~a.w0, ~a.w1, ~a.w2, ~a.w3};
 }
 
 Group operator>>(const Group& a, std::uint32_t shift)
 {
-    Group result;
-    for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
-        result.word[k] = a.word[k] >> shift;
-    }
-    return result;
+    return Group{a.w0 >> shift, a.w1 >> shift, a.w2 >> shift, a.w3 >> shift};
 }
 
 Group operator<<(const Group& a, std::uint32_t shift)
 {
-    Group result;
-    for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
-        result.word[k] = a.word[k] << shift;
-    }
-    return result;
+    return Group{a.w0 << shift, a.w1 << shift, a.w2 << shift, a.w3 << shift};
 }
 
 Group loadGroup(const Word* words)
 {
-    Group group;
-    std::memcpy(group.word, words, sizeof group.word);
-    return group;
+    return Group{words[0], words[1], words[2], words[3]};
 }
 
 void storeGroup(Word* words, const Group& group)
 {
-    std::memcpy(words, group.word, sizeof group.word);
+    words[0] = group.w0;
+    words[1] = group.w1;
+    words[2] = group.w2;
+    words[3] = group.w3;
 }
 
 bool anySet(const Group& group)
 {
-    return (group.word[0] | group.word[1] | group.word[2] | group.word[3]) != 0u;
+    return (group.w0 | group.w1 | group.w2 | group.w3) != 0u;
 }
 
 Word wordOf(const Group& group, std::uint32_t k)
 {
-    return group.word[k];
+    return k == 0u ? group.w0 : k == 1u ? group.w1 : k == 2u ? group.w2 : group.w3;
 }
 
 Group adjacentSwapped(const Group& group)
 {
-    return Group{{group.word[1], group.word[0], group.word[3], group.word[2]}};
+    return Group{group.w1, group.w0, group.w3, group.w2};
 }
 
 Group pairsSwapped(const Group& group)
 {
-    return Group{{group.word[2], group.word[3], group.word[0], group.word[1]}};
+    return Group{group.w2, group.w3, group.w0, group.w1};
 }
 
 Group evenWords(const Group& low, const Group& high)
 {
-    return Group{{low.word[0], low.word[2], high.word[0], high.word[2]}};
+    return Group{low.w0, low.w2, high.w0, high.w2};
 }
 
 Group lowHalves(const Group& low, const Group& high)
 {
-    return Group{{low.word[0], low.word[1], high.word[0], high.word[1]}};
+    return Group{low.w0, low.w1, high.w0, high.w1};
 }
 
 #include "denseLoops.h"
