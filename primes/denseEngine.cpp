@@ -129,11 +129,12 @@ inline Word withoutInWordBit(Word x, std::int32_t bit)
     return x;
 }
 
-// Writes the bitmap without index bit pairBit < GROUP_SHIFT into next.
-// Returns whether it holds any bit. An in-word bit packs each two words of
-// pairs into one; bit 6 or 7 pairs word 2t - t % block with the word a block
-// of 1 or 2 words above it.
-bool extendWithinGroups(const Word* words, Word* next, std::int32_t indexBits, std::int32_t pairBit)
+// Writes the bitmap without index bit pairBit < GROUP_SHIFT into next, from
+// a bitmap of at most GROUP_WORDS words: a word at a time. Returns whether it
+// holds any bit. An in-word bit packs each two words of pairs into one; bit
+// 6 or 7 pairs word 2t - t % block with the word a block of 1 or 2 words
+// above it.
+bool extendSmallBitmap(const Word* words, Word* next, std::int32_t indexBits, std::int32_t pairBit)
 {
     const std::uint32_t wordCount = wordCountOf(indexBits);
     if (indexBits <= WORD_SHIFT) {
@@ -234,7 +235,33 @@ void addPrimes(DenseWalk& walk, const DashSet& set, std::uint32_t first, const W
     walk.runs.back().count += added;
 }
 
-// The walk's primes as cubes; frees each chunk once it is read.
+// Where collectPrimes reads the walk's chunks of ones.
+struct ChunkCursor {
+    std::size_t chunk;
+    std::size_t entry;
+};
+
+// Appends the primes of run to primes, their ones read at cursor; frees each
+// chunk once it is read.
+void appendRun(DenseWalk& walk, const PrimeRun& run, ChunkCursor& cursor,
+               std::vector<MaskCube>& primes)
+{
+    for (std::uint32_t left = run.count; left > 0u;) {
+        std::vector<std::uint32_t>& ones = walk.onesChunks[cursor.chunk];
+        const std::size_t end = std::min(ones.size(), cursor.entry + left);
+        for (std::size_t entry = cursor.entry; entry < end; ++entry) {
+            primes.push_back(MaskCube{ones[entry], run.dashes});
+        }
+        left -= static_cast<std::uint32_t>(end - cursor.entry);
+        cursor.entry = end;
+        if (end == ones.size()) {
+            std::vector<std::uint32_t>().swap(ones);
+            cursor = ChunkCursor{cursor.chunk + 1u, 0u};
+        }
+    }
+}
+
+// The walk's primes as cubes, in a list of their exact number.
 std::vector<MaskCube> collectPrimes(DenseWalk& walk)
 {
     if (walk.onesChunks.empty()) {
@@ -247,23 +274,9 @@ std::vector<MaskCube> collectPrimes(DenseWalk& walk)
     }
     std::vector<MaskCube> primes;
     primes.reserve(total);
-    std::size_t chunk = 0;
-    std::size_t entry = 0;
+    ChunkCursor cursor{0u, 0u};
     for (const PrimeRun& run : walk.runs) {
-        for (std::uint32_t left = run.count; left > 0u;) {
-            const std::vector<std::uint32_t>& ones = walk.onesChunks[chunk];
-            const std::size_t end = std::min(ones.size(), entry + left);
-            for (std::size_t k = entry; k < end; ++k) {
-                primes.push_back(MaskCube{ones[k], run.dashes});
-            }
-            left -= static_cast<std::uint32_t>(end - entry);
-            entry = end;
-            if (entry == ones.size()) {
-                std::vector<std::uint32_t>().swap(walk.onesChunks[chunk]);
-                ++chunk;
-                entry = 0;
-            }
-        }
+        appendRun(walk, run, cursor, primes);
     }
     return primes;
 }

@@ -48,6 +48,8 @@ inline Group pairsOfGroups(Group low, Group high, std::int32_t pairBit)
     if (pairBit == WORD_SHIFT + 1) {
         return lowHalves(low & pairsSwapped(low), high & pairsSwapped(high));
     }
+    // Each word's pairs fill its low half; words 0 and 1 of low side by side
+    // (0 low, 1 high) make word 0 of the new group, and so on.
     const Group packedLow = packedPairs(low, pairBit);
     const Group packedHigh = packedPairs(high, pairBit);
     return evenWords(packedLow | (adjacentSwapped(packedLow) << 32u),
@@ -130,7 +132,7 @@ struct Loops {
         if (wordCount >= 2u * GROUP_WORDS) {
             return pairWithinGroups(words, next, wordCount, pairBit);
         }
-        return extendWithinGroups(words, next, indexBits, pairBit);
+        return extendSmallBitmap(words, next, indexBits, pairBit);
     }
 
     // Records the primes of set from its bitmap words.
