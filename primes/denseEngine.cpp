@@ -61,7 +61,10 @@ constexpr std::uint32_t GROUP_WORDS = 4u;
 // within a group.
 constexpr std::int32_t GROUP_SHIFT = WORD_SHIFT + 2;
 constexpr std::uint32_t GROUP_BITS = std::uint32_t{1} << GROUP_SHIFT;
-// Ones held by one chunk of the walk's primes: 256 KiB.
+// Ones held by the chunks of the walk's primes: the first two groups' worth
+// (a small function has few primes), each next one twice as many, up to
+// 256 KiB.
+constexpr std::uint32_t FIRST_PRIME_CHUNK = 2u * GROUP_BITS;
 constexpr std::uint32_t PRIME_CHUNK = std::uint32_t{1} << 16;
 
 // The single-bit mask of a bit position (0 to 31).
@@ -90,11 +93,11 @@ struct DenseWalk {
     std::uint32_t bitmapStart[DENSE_MAX_WIDTH + 2]; // up to deepest + 1, the end
     std::uint32_t groupOnesDashes;                  // the dashes groupOnes is for
     std::uint32_t groupOnes[GROUP_BITS];            // per index within a group: its ones
-    // The primes found so far, distinct: their ones in chunks of up to
-    // PRIME_CHUNK entries, and their dashes as runs. Only at the end does the
-    // list of cubes get made, at its exact size: growing it as the primes
-    // come would copy it time and again and touch twice its memory.
-    std::vector<std::vector<std::uint32_t>> onesChunks; // the last one has PRIME_CHUNK entries
+    // The primes found so far, distinct: their ones in chunks, and their
+    // dashes as runs. Only at the end does the list of cubes get made, at its
+    // exact size: growing it as the primes come would copy it time and again
+    // and touch twice its memory.
+    std::vector<std::vector<std::uint32_t>> onesChunks; // the last one at its full size
     std::uint32_t onesUsed;                             // entries of the last chunk in use
     std::vector<PrimeRun> runs;
 };
@@ -169,17 +172,21 @@ std::uint32_t onesAt(std::uint32_t index, std::uint32_t dashes)
     return ones;
 }
 
-// Makes walk.groupOnes hold the spread index bits of set's group positions.
+// Makes walk.groupOnes hold the spread index bits of set's group positions
+// (those that its bitmap has). The spreading is linear: the positions from
+// 2^b up are those below 2^b with the spread bit b added.
 void spreadGroupPositions(DenseWalk& walk, const DashSet& set)
 {
+    const std::int32_t indexBits = walk.width - set.depth;
+    const std::int32_t bits = indexBits < GROUP_SHIFT ? indexBits : GROUP_SHIFT;
     walk.groupOnesDashes = set.dashes;
     walk.groupOnes[0] = 0u;
-    for (std::uint32_t position = 1; position < GROUP_BITS; ++position) {
-        const std::uint32_t lowest = position & (~position + 1u);
-        // The spreading is linear: each bit of a position on its own.
-        walk.groupOnes[position] = lowest == position
-                                       ? onesAt(position, set.dashes)
-                                       : walk.groupOnes[lowest] | walk.groupOnes[position ^ lowest];
+    for (std::int32_t bit = 0; bit < bits; ++bit) {
+        const std::uint32_t start = bitOf(bit);
+        const std::uint32_t ones = onesAt(start, set.dashes);
+        for (std::uint32_t position = 0; position < start; ++position) {
+            walk.groupOnes[start + position] = walk.groupOnes[position] | ones;
+        }
     }
 }
 
@@ -187,13 +194,17 @@ void spreadGroupPositions(DenseWalk& walk, const DashSet& set)
 // chunk when it has less; the one left keeps the entries in use.
 void makeRoomForGroup(DenseWalk& walk)
 {
-    if (!walk.onesChunks.empty() && PRIME_CHUNK - walk.onesUsed >= GROUP_BITS) {
+    if (walk.onesChunks.empty()) {
+        walk.onesChunks.emplace_back(FIRST_PRIME_CHUNK);
         return;
     }
-    if (!walk.onesChunks.empty()) {
-        walk.onesChunks.back().resize(walk.onesUsed);
+    std::vector<std::uint32_t>& last = walk.onesChunks.back();
+    if (last.size() - walk.onesUsed >= GROUP_BITS) {
+        return;
     }
-    walk.onesChunks.emplace_back(PRIME_CHUNK);
+    const std::size_t size = std::min<std::size_t>(2u * last.size(), PRIME_CHUNK);
+    last.resize(walk.onesUsed);
+    walk.onesChunks.emplace_back(size);
     walk.onesUsed = 0;
 }
 
@@ -302,11 +313,15 @@ Word primeBitsOfWord(const Word* words, std::uint32_t index, std::int32_t indexB
 void scanWords(DenseWalk& walk, const DashSet& set, const Word* words, std::int32_t indexBits)
 {
     Word primeBits[GROUP_WORDS];
+    Word any = 0;
     const std::uint32_t wordCount = wordCountOf(indexBits);
     for (std::uint32_t index = 0; index < wordCount; ++index) {
         primeBits[index] = primeBitsOfWord(words, index, indexBits);
+        any |= primeBits[index];
     }
-    addPrimes(walk, set, 0u, primeBits, wordCount);
+    if (any != 0u) {
+        addPrimes(walk, set, 0u, primeBits, wordCount);
+    }
 }
 
 namespace portable

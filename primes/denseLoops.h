@@ -38,22 +38,40 @@ inline Group packedPairs(Group x, std::int32_t bit)
     return packed;
 }
 
+// The words of the bitmap without index bit pairBit < GROUP_SHIFT made from
+// the one group x: in words 0 and 2 of the result, or 0 and 1 for bit 7.
+inline Group pairsOfGroup(Group x, std::int32_t pairBit)
+{
+    if (pairBit == WORD_SHIFT) {
+        return x & adjacentSwapped(x);
+    }
+    if (pairBit == WORD_SHIFT + 1) {
+        return x & pairsSwapped(x);
+    }
+    // Each word's pairs fill its low half; words 0 and 1 side by side (0
+    // low, 1 high) make word 0 of the result, words 2 and 3 its word 2.
+    const Group packed = packedPairs(x, pairBit);
+    return packed | (adjacentSwapped(packed) << 32u);
+}
+
+// Writes the bitmap without index bit pairBit < GROUP_SHIFT into next, from
+// a bitmap of one group: two words. Returns whether they hold any bit.
+inline bool pairWithinGroup(const Word* words, Word* next, std::int32_t pairBit)
+{
+    const Group pairs = pairsOfGroup(loadGroup(words), pairBit);
+    next[0] = wordOf(pairs, 0u);
+    next[1] = wordOf(pairs, pairBit == WORD_SHIFT + 1 ? 1u : 2u);
+    return (next[0] | next[1]) != 0u;
+}
+
 // The group of the bitmap without index bit pairBit < GROUP_SHIFT made from
 // the two groups low and high that follow each other in the bitmap.
 inline Group pairsOfGroups(Group low, Group high, std::int32_t pairBit)
 {
-    if (pairBit == WORD_SHIFT) {
-        return evenWords(low & adjacentSwapped(low), high & adjacentSwapped(high));
-    }
     if (pairBit == WORD_SHIFT + 1) {
-        return lowHalves(low & pairsSwapped(low), high & pairsSwapped(high));
+        return lowHalves(pairsOfGroup(low, pairBit), pairsOfGroup(high, pairBit));
     }
-    // Each word's pairs fill its low half; words 0 and 1 of low side by side
-    // (0 low, 1 high) make word 0 of the new group, and so on.
-    const Group packedLow = packedPairs(low, pairBit);
-    const Group packedHigh = packedPairs(high, pairBit);
-    return evenWords(packedLow | (adjacentSwapped(packedLow) << 32u),
-                     packedHigh | (adjacentSwapped(packedHigh) << 32u));
+    return evenWords(pairsOfGroup(low, pairBit), pairsOfGroup(high, pairBit));
 }
 
 // Writes the bitmap without index bit pairBit < GROUP_SHIFT into next, from
@@ -131,6 +149,9 @@ struct Loops {
         }
         if (wordCount >= 2u * GROUP_WORDS) {
             return pairWithinGroups(words, next, wordCount, pairBit);
+        }
+        if (wordCount == GROUP_WORDS) {
+            return pairWithinGroup(words, next, pairBit);
         }
         return extendSmallBitmap(words, next, indexBits, pairBit);
     }
