@@ -73,7 +73,7 @@ const StructuredCase structuredCases[] = {
     {"all points of 12", 12, [](std::uint32_t) { return true; }, 1, 12},
     {"all points of 16", 16, [](std::uint32_t) { return true; }, 1, 16},
     {"parity of 14", 14, [](std::uint32_t point) { return bitCount(point) % 2 == 1; }, 8192, 0},
-    // More primes than one chunk of the list holds.
+    // Primes over chunks of the list of every size, up to the largest.
     {"parity of 17", 17, [](std::uint32_t point) { return bitCount(point) % 2 == 1; }, 65536, 0},
     {"majority of 9", 9, [](std::uint32_t point) { return bitCount(point) >= 5; }, 126, 4},
 };
