@@ -20,8 +20,9 @@
 #include <cstdint>
 #include <vector>
 
-// The widest function the dense engine takes: (width + 1) bitmaps of
-// 2^width bits, one per depth of its walk, stay within 50 MB.
+// The widest function the dense engine takes. Its bitmaps take less than two
+// of 2^width bits (4 MiB at 24); what bounds it is time: each dash set of d
+// dashes costs passes over 2^(width - d) bits.
 constexpr std::int32_t DENSE_MAX_WIDTH = 24;
 
 // Sub-functions of this many variables or fewer fill one 64-bit word: the
