@@ -106,8 +106,11 @@ std::int32_t reportedNumber(std::int32_t variables, std::int32_t number);
 // command prints. A write that would block waits, an interrupted one is
 // retried; after any other failed write nothing more is written and the call
 // returns Status::writeFailed, so what arrived is a prefix of the report.
-// An unbuffered output (setvbuf _IONBF) makes that prefix exact. Reads
-// output only by writing to it; never closes it.
+// This holds for an unbuffered output (setvbuf _IONBF), as the command's
+// standard output is: the C library drops what a stream's own buffer held
+// when a write fails, even one that would block. Flushes output at the end,
+// so that a buffered stream's last failure shows in the status too;
+// otherwise reads output only by writing to it; never closes it.
 Status writeReport(const Function& function, const Options& options, std::FILE* output);
 
 // Replaces report with the report of function; on a failure report is left
