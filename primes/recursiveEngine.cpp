@@ -283,7 +283,8 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
     if (v <= WORD_WIDTH) {
         return wordPrimes(f, v);
     }
-    // One call of expand, so that the recursion has one frame per level.
+    // One call of expand, which the compiler then folds into solve: the
+    // recursion takes one small frame per level.
     const bool remembered = v >= MEMO_MIN_WIDTH && f.size >= MEMO_MIN_POINTS;
     const std::uint64_t hash = remembered ? hashValues(f, v) : 0u;
     const KeyList* const known = remembered ? findMemo(recursion, f, v, hash) : nullptr;

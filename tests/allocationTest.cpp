@@ -118,7 +118,7 @@ using pimgen::Status;
 // allocates for the caller (a handle, a filled vector) it frees or empties
 // before it returns, so that the live count compares.
 struct CallCase {
-    const char* name;
+    std::string name;
     std::function<bool()> failedForMemory;
 };
 
@@ -150,7 +150,7 @@ std::int64_t failEachAllocation(const CallCase& row)
 // recursion, dense leaves, copies and don't-cares.
 Function sampleFunction()
 {
-    Function function = randomFunction(12, 9, 40, 20);
+    Function function = randomFunction(11, 9, 40, 20);
     function.minterms.push_back(function.minterms.front());
     return function;
 }
@@ -171,14 +171,26 @@ std::vector<CallCase> cppCalls()
         {"dense", pimgen::Engine::dense},
         {"recursive", pimgen::Engine::recursive},
     };
-    for (const auto& engine : engines) {
-        const Options options = optionsWith(engine.second);
-        calls.push_back({engine.first, [=] {
-                             std::vector<pimgen::Prime> primes;
-                             const Status status = pimgen::findPrimes(function, options, primes);
-                             EXPECT_EQ(status == Status::ok, !primes.empty());
-                             return status == Status::outOfMemory;
-                         }});
+    // The top variable or a random function below it: the automatic engine
+    // starts with the recursion and hands the random part to the dense walk.
+    Function layered = randomFunction(10, 10, 50, 10);
+    layered.variables = 11;
+    for (std::int32_t point = 1024; point < 2048; ++point) {
+        layered.minterms.push_back(point);
+    }
+    const std::pair<const char*, Function> functions[] = {{"random 11", function},
+                                                          {"layered 11", layered}};
+    for (const auto& sample : functions) {
+        for (const auto& engine : engines) {
+            const Options options = optionsWith(engine.second);
+            const Function& used = sample.second;
+            calls.push_back({std::string(sample.first) + ", " + engine.first, [=] {
+                                 std::vector<pimgen::Prime> primes;
+                                 const Status status = pimgen::findPrimes(used, options, primes);
+                                 EXPECT_EQ(status == Status::ok, !primes.empty());
+                                 return status == Status::outOfMemory;
+                             }});
+        }
     }
     calls.push_back({"forEachPrime", [=] {
                          std::int32_t visits = 0;
@@ -216,7 +228,7 @@ TEST(OutOfMemory, EachFailedAllocationOfACppCallLeavesNothingAllocated)
     for (const CallCase& row : cppCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
-        std::printf("%s: %lld allocations, each made to fail\n", row.name,
+        std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }
 }
@@ -292,7 +304,7 @@ TEST(OutOfMemory, EachFailedAllocationOfACCallLeavesNothingAllocated)
     for (const CallCase& row : cCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
-        std::printf("%s: %lld allocations, each made to fail\n", row.name,
+        std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }
 }
