@@ -105,6 +105,11 @@ const char* pimgen_status_text(pimgen_status status)
     return pimgen::statusText(static_cast<pimgen::Status>(static_cast<std::int32_t>(status)));
 }
 
+const char* pimgen_command_message(pimgen_status status)
+{
+    return pimgen::commandMessage(static_cast<pimgen::Status>(static_cast<std::int32_t>(status)));
+}
+
 const char* pimgen_version(void)
 {
     return pimgen::versionText();

@@ -20,23 +20,23 @@ extern "C" {
 
 /* The outcome of a call; pimgen_status_text describes each. */
 typedef enum pimgen_status {
-    PIMGEN_OK = 0,
-    PIMGEN_OPEN_FAILED = 1,
-    PIMGEN_READ_FAILED = 2,
-    PIMGEN_FORMAT_ERROR = 3,
-    PIMGEN_UNKNOWN_OPTION = 4,
-    PIMGEN_OUT_OF_MEMORY = 5,
-    PIMGEN_VARIABLE_COUNT_OUT_OF_RANGE = 6,
-    PIMGEN_CANCELLED = 7,
-    PIMGEN_WRITE_FAILED = 8,
-    PIMGEN_BAD_ARGUMENT = 9
+    PIMGEN_OK = 0,                          /* the call did what it says */
+    PIMGEN_OPEN_FAILED = 1,                 /* a description file could not be opened */
+    PIMGEN_READ_FAILED = 2,                 /* reading stopped before the end, or a read error */
+    PIMGEN_FORMAT_ERROR = 3,                /* not blank and not a directive, or a bad count line */
+    PIMGEN_UNKNOWN_OPTION = 4,              /* a directive letter other than i, m, d and p */
+    PIMGEN_OUT_OF_MEMORY = 5,               /* memory ran out; nothing is left allocated */
+    PIMGEN_VARIABLE_COUNT_OUT_OF_RANGE = 6, /* a variable count below 0 or above 2^30 - 1 */
+    PIMGEN_CANCELLED = 7,                   /* the options' cancel token was set during the call */
+    PIMGEN_WRITE_FAILED = 8,                /* a write failed; what was written is a prefix */
+    PIMGEN_BAD_ARGUMENT = 9                 /* a NULL handle or pointer, or an unknown engine */
 } pimgen_status;
 
 /* Which engine finds the primes; all give the same primes in the same order. */
 typedef enum pimgen_engine {
-    PIMGEN_ENGINE_AUTOMATIC = 0,
-    PIMGEN_ENGINE_DENSE = 1,
-    PIMGEN_ENGINE_RECURSIVE = 2
+    PIMGEN_ENGINE_AUTOMATIC = 0, /* picked per function and per sub-function */
+    PIMGEN_ENGINE_DENSE = 1,     /* the bitmap walk alone (up to 24 variables; automatic above) */
+    PIMGEN_ENGINE_RECURSIVE = 2  /* the Shannon expansion alone */
 } pimgen_engine;
 
 /* A function: a variable count and its minterm and don't-care numbers. */
@@ -52,33 +52,46 @@ typedef void (*pimgen_progress_callback)(void* user, double fraction);
 /* Returns the text of status, a static string that is never freed. */
 const char* pimgen_status_text(pimgen_status status);
 
+/* Returns what the pimgen command prints for a status that ends its run
+   before the report ("Format Error!!\nRead PLA file failed!!\n" for
+   PIMGEN_FORMAT_ERROR, say), a static string that is never freed; the empty
+   string for PIMGEN_OK and for the statuses the command never meets. */
+const char* pimgen_command_message(pimgen_status status);
+
 /* Returns the library's version as "major.minor", a static string. */
 const char* pimgen_version(void);
 
-/* Returns a new function of no terms that the caller frees with
-   pimgen_function_free, or NULL when memory runs out or variables is outside
-   0 to 2^30 - 1. */
+/* Returns a new function that the caller frees with pimgen_function_free, or
+   NULL when memory runs out. The function has variables variables and no
+   terms; NULL also when variables is outside 0 to 2^30 - 1. */
 pimgen_function* pimgen_function_new(int32_t variables);
 
 /* Frees function. Does nothing if function is NULL. */
 void pimgen_function_free(pimgen_function* function);
 
-/* Returns the variable count of function. */
+/* Returns the variable count of function; 0 if function is NULL. */
 int32_t pimgen_function_variables(const pimgen_function* function);
 
-/* Appends count minterm numbers (count don't-care numbers) to function, in
-   order. A number keeps its low min(n, 32) bits. */
+/* Appends count minterm numbers to function, in order; a number keeps its low
+   min(n, 32) bits. PIMGEN_OUT_OF_MEMORY leaves function as it was;
+   PIMGEN_BAD_ARGUMENT for a NULL function, or NULL numbers with a count. */
 pimgen_status pimgen_function_add_minterms(pimgen_function* function, const int32_t* numbers,
                                            size_t count);
+
+/* The same for don't-care numbers. */
 pimgen_status pimgen_function_add_dont_cares(pimgen_function* function, const int32_t* numbers,
                                              size_t count);
 
-/* Reads a description file (the pimgen command's input format) into a new
-   function that the caller frees with pimgen_function_free; *function is set
-   to NULL on a failure. */
+/* Reads a description file (the pimgen command's input format), opened in
+   text read mode and closed again. Sets *function to a new function that the
+   caller frees with pimgen_function_free, or to NULL on a failure: the read's
+   status (PIMGEN_OPEN_FAILED, PIMGEN_READ_FAILED, PIMGEN_FORMAT_ERROR,
+   PIMGEN_UNKNOWN_OPTION), PIMGEN_OUT_OF_MEMORY, or PIMGEN_BAD_ARGUMENT for a
+   NULL path or function. */
 pimgen_status pimgen_read_file(const char* path, pimgen_function** function);
 
-/* The same from bytes in memory, read as text mode reads a file. */
+/* The same from size bytes in memory, read as text mode reads a file: CR LF
+   is a line end and control-Z ends the input. */
 pimgen_status pimgen_read_text(const char* bytes, size_t size, pimgen_function** function);
 
 /* A flag that one thread (or a signal handler) sets and a running call
@@ -86,44 +99,51 @@ pimgen_status pimgen_read_text(const char* bytes, size_t size, pimgen_function**
    milliseconds. */
 typedef struct pimgen_cancel_token pimgen_cancel_token;
 
-/* Returns a new, unset token that the caller frees with
-   pimgen_cancel_token_free, or NULL when memory runs out. */
+/* Returns a new token that the caller frees with pimgen_cancel_token_free, or
+   NULL when memory runs out. The token starts unset. */
 pimgen_cancel_token* pimgen_cancel_token_new(void);
 
 /* Frees token. Does nothing if token is NULL. */
 void pimgen_cancel_token_free(pimgen_cancel_token* token);
 
-/* Sets token; safe from any thread and from a signal handler. */
+/* Sets token; safe from any thread and from a signal handler. Does nothing
+   if token is NULL. */
 void pimgen_cancel_token_set(pimgen_cancel_token* token);
 
-/* Clears token, for the next call. */
+/* Clears token, for the next call. Does nothing if token is NULL. */
 void pimgen_cancel_token_reset(pimgen_cancel_token* token);
 
 /* How a call runs; pimgen_options_init gives the defaults (the automatic
    engine, no cancellation, no progress). */
 typedef struct pimgen_options {
-    pimgen_engine engine;
+    pimgen_engine engine;              /* which engine finds the primes */
     const pimgen_cancel_token* cancel; /* not owned; may be NULL */
     pimgen_progress_callback progress; /* may be NULL */
     void* progress_user;               /* handed to progress */
 } pimgen_options;
 
-/* Fills options with the defaults. */
+/* Fills options with the defaults. Does nothing if options is NULL. */
 void pimgen_options_init(pimgen_options* options);
 
 /* Calls visit(user, ones, dashes) once per prime of function, in the report's
-   order. options may be NULL for the defaults. */
-pimgen_status pimgen_for_each_prime(const pimgen_function* function,
-                                    const pimgen_options* options, pimgen_prime_callback visit,
-                                    void* user);
+   order; options may be NULL for the defaults. On a failure visit is never
+   called: PIMGEN_CANCELLED, PIMGEN_OUT_OF_MEMORY, or PIMGEN_BAD_ARGUMENT for
+   a NULL function or visit or an unknown engine. */
+pimgen_status pimgen_for_each_prime(const pimgen_function* function, const pimgen_options* options,
+                                    pimgen_prime_callback visit, void* user);
 
 /* Writes the report of function to output, byte for byte what the pimgen
-   command prints; see the C++ writeReport for failed writes. */
+   command prints; options may be NULL for the defaults. After a failed write
+   nothing more is written and the call returns PIMGEN_WRITE_FAILED: what
+   arrived is a prefix of the report (exact when output is unbuffered). The
+   other failures, as for pimgen_for_each_prime, write nothing. Never closes
+   output. */
 pimgen_status pimgen_write_report(const pimgen_function* function, const pimgen_options* options,
                                   FILE* output);
 
 /* Writes the text of a prime over variables positions ('0', '1', '-'), then
-   a NUL, into text, which has room for variables + 1 characters. */
+   a NUL, into text, which has room for variables + 1 characters. Does
+   nothing if text is NULL. */
 void pimgen_prime_text(int32_t variables, uint32_t ones, uint32_t dashes, char* text);
 
 #ifdef __cplusplus

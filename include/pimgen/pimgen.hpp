@@ -73,7 +73,7 @@ enum class Engine : std::int32_t {
 
 // How a call runs. The default runs the automatic engine to the end.
 struct Options {
-    Engine engine = Engine::automatic;
+    Engine engine = Engine::automatic; // which engine finds the primes
     // Polled while the primes are found; once it is true, the call ends with
     // Status::cancelled within a few milliseconds, and a call that finds it
     // true at its start ends so at once. Not owned; may be null.

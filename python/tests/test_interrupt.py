@@ -1,0 +1,90 @@
+"""Ctrl-C and other signals stop a long call: the library call is cancelled,
+the handler's exception arrives within a fraction of a second, and the
+module works on afterwards. The delays are printed; the bounds asserted are
+generous, so that a loaded machine does not fail the test."""
+
+import random
+import signal
+import threading
+import time
+
+import pytest
+
+import pimgen
+
+CALLS = (pimgen.primes, pimgen.prime_masks, pimgen.report)
+SEND_AFTER = 0.1  # seconds into the call; random 20 takes several times that
+ANSWER_BOUND = 2.0  # seconds from the signal to the exception, asserted
+
+
+@pytest.fixture(scope="module")
+def random20():
+    """Random 20: each point on with 50 %, else a don't-care with 10 %."""
+    draws = random.Random(20).randbytes(1 << 20)
+    minterms = [m for m, draw in enumerate(draws) if draw < 128]
+    dontcares = [m for m, draw in enumerate(draws) if 128 <= draw < 154]
+    return pimgen.Function(20, minterms, dontcares)
+
+
+def interrupt_after(delay, signal_number):
+    """Starts a timer that sends signal_number to this process's main thread;
+    returns the list that receives the time it was sent."""
+    sent = []
+
+    def send():
+        sent.append(time.perf_counter())
+        signal.pthread_kill(threading.main_thread().ident, signal_number)
+
+    timer = threading.Timer(delay, send)
+    timer.start()
+    return sent, timer
+
+
+def still_works():
+    assert pimgen.primes(4, [4, 8, 10, 11, 12, 15], [9, 14]) == ["1-1-", "1--0", "10--", "-100"]
+
+
+@pytest.mark.parametrize("call", CALLS, ids=lambda call: call.__name__)
+def test_ctrl_c_stops_a_long_call(random20, capsys, call):
+    sent, timer = interrupt_after(SEND_AFTER, signal.SIGINT)
+    with pytest.raises(KeyboardInterrupt):
+        call(random20)
+    answered = time.perf_counter() - sent[0]
+    timer.join()
+    with capsys.disabled():
+        print(f"\n{call.__name__} on random 20: Ctrl-C answered in {answered * 1000:.1f} ms")
+    assert answered < ANSWER_BOUND
+    still_works()
+
+
+class Deadline(Exception):
+    pass
+
+
+def test_any_exception_of_a_signal_handler_stops_a_call(random20):
+    def handler(signal_number, frame):
+        raise Deadline()
+
+    previous = signal.signal(signal.SIGALRM, handler)
+    try:
+        sent, timer = interrupt_after(SEND_AFTER, signal.SIGALRM)
+        with pytest.raises(Deadline):
+            pimgen.primes(random20, engine="recursive")
+        assert time.perf_counter() - sent[0] < ANSWER_BOUND
+        timer.join()
+    finally:
+        signal.signal(signal.SIGALRM, previous)
+    still_works()
+
+
+def test_a_handler_that_returns_lets_the_call_finish(random20):
+    calls = []
+    previous = signal.signal(signal.SIGALRM, lambda signal_number, frame: calls.append(1))
+    try:
+        sent, timer = interrupt_after(SEND_AFTER, signal.SIGALRM)
+        interrupted = pimgen.prime_masks(random20)
+        timer.join()
+    finally:
+        signal.signal(signal.SIGALRM, previous)
+    assert calls == [1]
+    assert interrupted == pimgen.prime_masks(random20)
