@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -553,33 +554,54 @@ TEST(Library, AFlagSetFromAnotherThreadEndsTheRunSoon)
     EXPECT_LT(latency, 2.0); // the shared machines stall now and then
 }
 
-// Random 21 runs for over a second in an optimised build; random 19 does in
-// a debug build with the sanitizers.
-#ifdef NDEBUG
-constexpr std::int32_t LONG_RUN_WIDTH = 21;
-#else
-constexpr std::int32_t LONG_RUN_WIDTH = 19;
-#endif
-
-TEST(Library, ReportsProgressAFewTimesASecondUpToOne)
-{
-    const Function function = randomFunction(LONG_RUN_WIDTH, 21, 50, 10);
+// One run with progress recorded: the fractions, the times they came and
+// the seconds the whole run took.
+struct ProgressRun {
+    std::int32_t width;
     std::vector<double> fractions;
     std::vector<Clock::time_point> times;
+    double seconds;
+};
+
+ProgressRun runWithProgress(std::int32_t width)
+{
+    const Function function = randomFunction(width, 21, 50, 10);
+    ProgressRun run{width, {}, {}, 0.0};
     Options options;
     options.progress = [&](double fraction) {
-        fractions.push_back(fraction);
-        times.push_back(Clock::now());
+        run.fractions.push_back(fraction);
+        run.times.push_back(Clock::now());
     };
     const Clock::time_point start = Clock::now();
     std::vector<Prime> primes;
-    ASSERT_EQ(Status::ok, pimgen::findPrimes(function, options, primes));
-    const double seconds = secondsBetween(start, Clock::now());
-    std::cout << "random " << LONG_RUN_WIDTH << ": " << fractions.size() << " reports in "
-              << seconds << " s\n";
+    EXPECT_EQ(Status::ok, pimgen::findPrimes(function, options, primes));
+    run.seconds = secondsBetween(start, Clock::now());
+    return run;
+}
+
+// A run of a second or more on this machine and build: random functions of
+// 17 variables and more, each step sized by the time of the one before,
+// since an optimised build, the sanitizers and valgrind differ a hundredfold.
+ProgressRun longRunWithProgress()
+{
+    ProgressRun run = runWithProgress(17);
+    while (run.seconds < 1.0 && run.width < 22) {
+        const double doublings = std::log2(1.0 / (run.seconds > 0.001 ? run.seconds : 0.001));
+        const std::int32_t more = static_cast<std::int32_t>(doublings);
+        run = runWithProgress(run.width + (more > 1 ? more : 1));
+    }
+    return run;
+}
+
+TEST(Library, ReportsProgressAFewTimesASecondUpToOne)
+{
+    const ProgressRun run = longRunWithProgress();
+    const std::vector<double>& fractions = run.fractions;
+    std::cout << "random " << run.width << ": " << fractions.size() << " reports in " << run.seconds
+              << " s\n";
     ASSERT_FALSE(fractions.empty());
     EXPECT_EQ(1.0, fractions.back());
-    EXPECT_LE(static_cast<double>(fractions.size()), seconds / 0.25 + 2.0);
+    EXPECT_LE(static_cast<double>(fractions.size()), run.seconds / 0.25 + 2.0);
     for (std::size_t at = 0; at < fractions.size(); ++at) {
         SCOPED_TRACE(at);
         EXPECT_GE(fractions[at], 0.0);
@@ -588,10 +610,11 @@ TEST(Library, ReportsProgressAFewTimesASecondUpToOne)
             EXPECT_GE(fractions[at], fractions[at - 1]);
         }
         if (at > 0 && at + 1 < fractions.size()) {
-            EXPECT_GE(secondsBetween(times[at - 1], times[at]), 0.24); // the last comes at the end
+            // The last report comes at the end, whenever that is.
+            EXPECT_GE(secondsBetween(run.times[at - 1], run.times[at]), 0.24);
         }
     }
-    if (seconds >= 1.0) {
+    if (run.seconds >= 1.0) {
         EXPECT_GE(fractions.size(), 3u);
     }
 }
