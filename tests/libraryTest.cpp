@@ -528,9 +528,10 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-TEST(Library, AFlagSetFromAnotherThreadEndsTheRunSoon)
+// The seconds from the store of the flag, after delay, to the return of a
+// run on function in another thread, which must say cancelled.
+double cancelLatency(const Function& function, std::chrono::milliseconds delay)
 {
-    const Function function = randomFunction(20, 20, 50, 10);
     std::atomic<bool> cancel{false};
     Options options;
     options.cancel = &cancel;
@@ -541,17 +542,28 @@ TEST(Library, AFlagSetFromAnotherThreadEndsTheRunSoon)
         status = pimgen::findPrimes(function, options, primes);
         returned = Clock::now();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(delay);
     const Clock::time_point stored = Clock::now();
     cancel.store(true);
     run.join();
-    const double latency = secondsBetween(stored, returned);
-    std::cout << "random 20: the call returned " << latency * 1000.0
-              << " ms after the flag was set\n";
-    RecordProperty("cancelLatencyMicroseconds", static_cast<int>(latency * 1e6));
     EXPECT_EQ(Status::cancelled, status);
     EXPECT_TRUE(primes.empty());
-    EXPECT_LT(latency, 2.0); // the shared machines stall now and then
+    return secondsBetween(stored, returned);
+}
+
+TEST(Library, AFlagSetFromAnotherThreadEndsTheRunSoon)
+{
+    const Function function = randomFunction(20, 20, 50, 10);
+    // Set early, while the input is still indexed (which is not watched:
+    // the latency is at most the rest of that), and later, while the engine
+    // works.
+    for (const std::int32_t delay : {10, 50, 150}) {
+        SCOPED_TRACE(delay);
+        const double latency = cancelLatency(function, std::chrono::milliseconds(delay));
+        std::cout << "random 20, flag set after " << delay << " ms: the call returned "
+                  << latency * 1000.0 << " ms later\n";
+        EXPECT_LT(latency, 2.0); // the shared machines stall now and then
+    }
 }
 
 // One run with progress recorded: the fractions, the times they came and
