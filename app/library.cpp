@@ -62,6 +62,9 @@ Status orderedPrimes(const Function& function, const Options& options,
     if (!variablesInRange(function.variables)) {
         return Status::variableCountOutOfRange;
     }
+    if (options.cancel != nullptr && options.cancel->load()) {
+        return Status::cancelled; // even where the engines would not look at it
+    }
     WorkMeter meter = makeWorkMeter(options.cancel, &options.progress);
     primes = primesInReportOrder(function.variables, function.minterms, function.dontCares, engine,
                                  meter);
@@ -176,7 +179,13 @@ Status writeReport(const Function& function, const Options& options, std::FILE* 
         return Status::badArgument;
     }
     OutputSink sink = streamSink(output);
-    return guarded([&]() { return reportTo(function, options, sink); });
+    const Status status = guarded([&]() { return reportTo(function, options, sink); });
+    if (status != Status::ok) {
+        return status;
+    }
+    // A buffered stream may still hold the end of the report: a write that
+    // fails there is a failed write too.
+    return flushOutput(sink) ? Status::ok : Status::writeFailed;
 }
 
 Status reportText(const Function& function, const Options& options, std::string& report)

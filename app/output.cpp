@@ -18,13 +18,19 @@ bool writeMayGoOn(int error)
 }
 
 // Waits until stream can take more bytes. A pipe or socket in non-blocking
-// mode says when; elsewhere the write is simply tried again.
+// mode says when; a stream without a descriptor of its own (one made with
+// fopencookie, say) cannot say, so the write is tried again after a
+// millisecond; elsewhere it is simply tried again.
 void waitUntilWritable(std::FILE* stream)
 {
 #ifndef _WIN32
     pollfd watched{};
     watched.fd = fileno(stream);
     watched.events = POLLOUT;
+    if (watched.fd < 0) {
+        poll(nullptr, 0, 1); // would wait for ever on a descriptor of -1
+        return;
+    }
     poll(&watched, 1, -1); // an interrupted wait is a retried write too
 #else
     (void)stream;
@@ -81,4 +87,31 @@ bool writeBytes(OutputSink& sink, const char* bytes, std::size_t size)
 bool writeText(OutputSink& sink, const char* text)
 {
     return writeBytes(sink, text, std::strlen(text));
+}
+
+bool flushOutput(OutputSink& sink)
+{
+    if (sink.failed) {
+        return false;
+    }
+    if (sink.stream == nullptr) {
+        return true;
+    }
+    for (;;) {
+        errno = 0;
+        if (std::fflush(sink.stream) == 0) {
+            return true;
+        }
+        // The stream keeps the bytes it could not write, so a flush that
+        // would block or was interrupted is simply tried again.
+        const int error = errno;
+        if (!writeMayGoOn(error)) {
+            sink.failed = true;
+            return false;
+        }
+        std::clearerr(sink.stream);
+        if (error != EINTR) {
+            waitUntilWritable(sink.stream);
+        }
+    }
 }

@@ -6,8 +6,9 @@
 // a signal interrupts is tried again, so the bytes arrive whole. After a
 // write fails for any other reason nothing more is written, so what arrived
 // is always a prefix of what was meant to be written. On a stream with a
-// buffer of its own the C library may drop the buffered bytes of a failed
-// write; an unbuffered stream (setvbuf _IONBF) keeps the prefix exact.
+// buffer of its own the C library drops the buffered bytes of a failed
+// write, even one that would block; an unbuffered stream (setvbuf _IONBF)
+// keeps the report whole through such writes and the prefix exact.
 
 #include <cstddef>
 #include <cstdio>
@@ -31,3 +32,8 @@ bool writeBytes(OutputSink& sink, const char* bytes, std::size_t size);
 
 // Writes a NUL-terminated text.
 bool writeText(OutputSink& sink, const char* text);
+
+// Hands what the stream's own buffer holds to the system, waiting and
+// trying again as writeBytes does. Returns false, writing nothing, once a
+// write has failed, and when this one fails. Text needs no flush.
+bool flushOutput(OutputSink& sink);

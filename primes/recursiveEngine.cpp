@@ -135,29 +135,31 @@ void storeMemo(Recursion& recursion, PointSpan f, std::int32_t v, std::uint64_t 
 
 // ---- prime lists ---------------------------------------------------------------
 
-KeyList addToKeys(KeyList keys, Key add)
+// The recursion works on prime lists in place and keeps at most three of
+// them per level, so that its frames stay small: it goes up to 32 - 6 levels
+// deep, and a process may have only a few dozen KiB of stack.
+
+void addToKeys(KeyList& keys, Key add)
 {
     for (Key& key : keys) {
         key |= add;
     }
-    return keys;
 }
 
-// The keys of from that are not in taken, each with add put in.
-KeyList keysWithout(const KeyList& from, const KeyList& taken, Key add)
+// Keeps the keys that are not in taken, in order, each with add put in.
+void removeTakenKeys(KeyList& keys, const KeyList& taken, Key add)
 {
-    KeyList kept;
-    kept.reserve(from.size());
+    std::size_t kept = 0;
     std::size_t t = 0;
-    for (const Key key : from) {
+    for (const Key key : keys) {
         while (t < taken.size() && taken[t] < key) {
             ++t;
         }
         if (t == taken.size() || taken[t] != key) {
-            kept.push_back(key | add);
+            keys[kept++] = key | add;
         }
     }
-    return kept;
+    keys.resize(kept);
 }
 
 KeyList unionOfParts(const KeyList& low, const KeyList& high, const KeyList& common,
@@ -194,20 +196,18 @@ KeyList denseKeys(Recursion& recursion, PointSpan f, std::int32_t v)
 }
 
 // Both halves non-empty and different: the three-part expansion. When one
-// half lies inside the other, the common part is that half.
+// half lies inside the other, the common part is that half; when the halves
+// are disjoint, there is no common part.
 KeyList expandParts(Recursion& recursion, PointSpan f0, PointSpan f1,
                     const std::vector<std::uint32_t>& both, std::int32_t v)
 {
     const std::uint32_t x = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
-    if (both.empty()) {
-        return unionOfParts(solve(recursion, f0, v - 1), addToKeys(solve(recursion, f1, v - 1), x),
-                            KeyList{}, x);
-    }
-    const KeyList common = solve(recursion, PointSpan{both.data(), both.size()}, v - 1);
-    const KeyList low =
-        both.size() == f0.size ? KeyList{} : keysWithout(solve(recursion, f0, v - 1), common, 0u);
-    const KeyList high =
-        both.size() == f1.size ? KeyList{} : keysWithout(solve(recursion, f1, v - 1), common, x);
+    const KeyList common =
+        both.empty() ? KeyList{} : solve(recursion, PointSpan{both.data(), both.size()}, v - 1);
+    KeyList low = both.size() == f0.size ? KeyList{} : solve(recursion, f0, v - 1);
+    removeTakenKeys(low, common, 0u);
+    KeyList high = both.size() == f1.size ? KeyList{} : solve(recursion, f1, v - 1);
+    removeTakenKeys(high, common, x);
     return unionOfParts(low, high, common, x);
 }
 
@@ -219,11 +219,11 @@ KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
     if (f1.size == 0u) {
         return solve(recursion, f0, v - 1);
     }
-    if (f0.size == 0u) {
-        return addToKeys(solve(recursion, f1, v - 1), x);
-    }
-    if (sameValues(f0, f1, x - 1u)) {
-        return addToKeys(solve(recursion, f0, v - 1), dashKey(x));
+    if (f0.size == 0u || sameValues(f0, f1, x - 1u)) {
+        // One half alone, or both alike: x is fixed at 1 or a dash.
+        KeyList keys = solve(recursion, f0.size == 0u ? f1 : f0, v - 1);
+        addToKeys(keys, f0.size == 0u ? Key{x} : dashKey(x));
+        return keys;
     }
     const std::vector<std::uint32_t> both = commonValues(f0, f1, x - 1u);
     if (recursion.denseLeaves && preferDense(f, f0.size, f1.size, both.size(), v)) {
@@ -247,7 +247,9 @@ KeyList pairPrimes(std::uint32_t a, std::uint32_t b)
 KeyList solveBelowFixed(Recursion& recursion, PointSpan f, std::int32_t v, std::int32_t below)
 {
     const std::uint32_t fixed = f.data[0] & lowMask(v) & ~lowMask(below);
-    return addToKeys(solve(recursion, f, below), fixed);
+    KeyList keys = solve(recursion, f, below);
+    addToKeys(keys, fixed);
+    return keys;
 }
 
 // Runs of the function's own points come low half first, so where such a
@@ -281,16 +283,18 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
     if (v <= WORD_WIDTH) {
         return wordPrimes(f, v);
     }
-    if (v < MEMO_MIN_WIDTH || f.size < MEMO_MIN_POINTS) {
-        return expand(recursion, f, v);
-    }
-    const std::uint64_t hash = hashValues(f, v);
-    const KeyList* const known = findMemo(recursion, f, v, hash);
+    // One call of expand, which the compiler then folds into solve: the
+    // recursion takes one small frame per level.
+    const bool remembered = v >= MEMO_MIN_WIDTH && f.size >= MEMO_MIN_POINTS;
+    const std::uint64_t hash = remembered ? hashValues(f, v) : 0u;
+    const KeyList* const known = remembered ? findMemo(recursion, f, v, hash) : nullptr;
     if (known != nullptr) {
         return *known;
     }
     KeyList primes = expand(recursion, f, v);
-    storeMemo(recursion, f, v, hash, primes);
+    if (remembered) {
+        storeMemo(recursion, f, v, hash, primes);
+    }
     return primes;
 }
 

@@ -75,7 +75,8 @@ enum class Engine : std::int32_t {
 struct Options {
     Engine engine = Engine::automatic; // which engine finds the primes
     // Polled while the primes are found; once it is true, the call ends with
-    // Status::cancelled within a few milliseconds. Not owned; may be null.
+    // Status::cancelled within a few milliseconds, and a call that finds it
+    // true at its start ends so at once. Not owned; may be null.
     const std::atomic<bool>* cancel = nullptr;
     // Called with the fraction done, from 0 to 1, at most a few times a
     // second, on the calling thread, for runs that take longer than that.
@@ -86,8 +87,8 @@ struct Options {
 using PrimeVisitor = std::function<void(Prime prime)>;
 
 // Calls visit(prime) once per prime, in the report's order. Returns
-// Status::cancelled if options.cancel became true during the call, before any
-// prime was visited; visit is then never called.
+// Status::cancelled if options.cancel was or became true during the call,
+// before any prime was visited; visit is then never called.
 Status forEachPrime(const Function& function, const Options& options, const PrimeVisitor& visit);
 
 // Fills primes with every prime, in the report's order; on a failure primes
@@ -106,8 +107,11 @@ std::int32_t reportedNumber(std::int32_t variables, std::int32_t number);
 // command prints. A write that would block waits, an interrupted one is
 // retried; after any other failed write nothing more is written and the call
 // returns Status::writeFailed, so what arrived is a prefix of the report.
-// An unbuffered output (setvbuf _IONBF) makes that prefix exact. Reads
-// output only by writing to it; never closes it.
+// This holds for an unbuffered output (setvbuf _IONBF), as the command's
+// standard output is: the C library drops what a stream's own buffer held
+// when a write fails, even one that would block. Flushes output at the end,
+// so that a buffered stream's last failure shows in the status too;
+// otherwise reads output only by writing to it; never closes it.
 Status writeReport(const Function& function, const Options& options, std::FILE* output);
 
 // Replaces report with the report of function; on a failure report is left
