@@ -74,27 +74,20 @@ TEST(GeneratePrimesAllPairs, LeavesThePrimeListInTheReportOrder)
     checkCases(generatePrimesAllPairs);
 }
 
-void generateChosen(ProblemDescription* description, GenerationCounts*)
-{
-    generatePrimesWith(description, PrimeEngine::automatic);
-}
+// The engine of the row of PRIME_ENGINES that checkCases runs.
+PrimeEngine engineOfCases = PrimeEngine::automatic;
 
-void generateDense(ProblemDescription* description, GenerationCounts*)
+void generateWithEngineOfCases(ProblemDescription* description, GenerationCounts*)
 {
-    generatePrimesWith(description, PrimeEngine::dense);
+    generatePrimesWith(description, engineOfCases);
 }
-
-void generateRecursive(ProblemDescription* description, GenerationCounts*)
-{
-    generatePrimesWith(description, PrimeEngine::recursive);
-}
-
-const Generator engines[] = {generateChosen, generateDense, generateRecursive};
 
 TEST(GeneratePrimes, EveryEngineLeavesThePrimeListInTheReportOrder)
 {
-    for (const Generator engine : engines) {
-        checkCases(engine);
+    for (const PrimeEngineName& engine : PRIME_ENGINES) {
+        SCOPED_TRACE(engine.name);
+        engineOfCases = engine.engine;
+        checkCases(generateWithEngineOfCases);
     }
 }
 
@@ -274,13 +267,16 @@ bool matchesLookup(std::int32_t n, const std::vector<std::int32_t>& minterms,
     const std::vector<std::string> expected = listTexts(n, reference->primes);
     releaseProblemDescription(reference);
     bool same = true;
-    for (std::size_t engine = 0; same && engine < sizeof engines / sizeof engines[0]; ++engine) {
-        if (engines[engine] == generateDense && n > 16) {
-            continue; // a bitmap of 2^n bits for a few dozen points: the chosen engine's case
+    for (const PrimeEngineName& engine : PRIME_ENGINES) {
+        if (!same) {
+            break;
+        }
+        if (engine.engine == PrimeEngine::dense && n > 16) {
+            continue; // a bitmap of 2^n bits for a few dozen points: the automatic engine's case
         }
         ProblemDescription* const description = makeDescriptionOf(n, minterms, dontCares);
-        engines[engine](description, nullptr);
-        EXPECT_EQ(expected, listTexts(n, description->primes)) << "engine " << engine;
+        generatePrimesWith(description, engine.engine);
+        EXPECT_EQ(expected, listTexts(n, description->primes)) << "engine " << engine.name;
         EXPECT_EQ(static_cast<std::int32_t>(expected.size()), description->primeCount);
         same = expected == listTexts(n, description->primes);
         releaseProblemDescription(description);
