@@ -11,6 +11,7 @@
 #include "report.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -121,6 +122,30 @@ Status reportTo(const Function& function, const Options& options, OutputSink& si
 const char* statusText(Status status)
 {
     return statusDescription(static_cast<std::int32_t>(status));
+}
+
+const char* engineName(Engine engine)
+{
+    for (const PrimeEngineName& entry : PRIME_ENGINES) {
+        if (static_cast<std::int32_t>(entry.engine) == static_cast<std::int32_t>(engine)) {
+            return entry.name;
+        }
+    }
+    return nullptr;
+}
+
+bool engineNamed(const char* name, Engine& engine)
+{
+    if (name == nullptr) {
+        return false;
+    }
+    for (const PrimeEngineName& entry : PRIME_ENGINES) {
+        if (std::strcmp(entry.name, name) == 0) {
+            engine = static_cast<Engine>(static_cast<std::int32_t>(entry.engine));
+            return true;
+        }
+    }
+    return false;
 }
 
 const char* commandMessage(Status status)

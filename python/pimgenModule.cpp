@@ -86,9 +86,6 @@ ReadFailure readFailures[] = {
      false, nullptr},
 };
 
-// The names the engine argument takes, in the order of pimgen::Engine.
-const char* const ENGINE_NAMES[] = {"automatic", "dense", "recursive"};
-
 // ------------------------------------------------------------- numbers in
 
 // Where the numbers of one set go, and what they are checked against.
@@ -389,10 +386,9 @@ FunctionPointer callFunction(py::handle first, py::handle minterms, py::handle d
 // The engine named by the argument engine.
 pimgen::Engine engineFromName(const std::string& name)
 {
-    for (std::size_t index = 0; index < std::size(ENGINE_NAMES); ++index) {
-        if (name == ENGINE_NAMES[index]) {
-            return static_cast<pimgen::Engine>(index);
-        }
+    pimgen::Engine engine = pimgen::Engine::automatic;
+    if (pimgen::engineNamed(name.c_str(), engine)) {
+        return engine;
     }
     throw py::value_error("the engine is 'automatic', 'dense' or 'recursive', not '" + name + "'");
 }

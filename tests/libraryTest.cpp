@@ -632,3 +632,24 @@ TEST(Library, ReportsProgressAFewTimesASecondUpToOne)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(Library, NamesEveryEngineAndFindsItByItsName)
+{
+    for (const EngineName& row : ENGINES) {
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(row.name, pimgen::engineName(row.engine));
+        pimgen::Engine found = pimgen::Engine::automatic;
+        EXPECT_TRUE(pimgen::engineNamed(row.name, found));
+        EXPECT_EQ(row.engine, found);
+    }
+    pimgen::Engine untouched = pimgen::Engine::dense;
+    EXPECT_FALSE(pimgen::engineNamed("chosen", untouched));
+    EXPECT_FALSE(pimgen::engineNamed(nullptr, untouched));
+    EXPECT_EQ(pimgen::Engine::dense, untouched);
+    EXPECT_EQ(nullptr, pimgen::engineName(static_cast<pimgen::Engine>(7)));
+}
+
+} // namespace

@@ -71,6 +71,14 @@ enum class Engine : std::int32_t {
     recursive = 2, // the Shannon expansion alone
 };
 
+// The name of engine ("automatic", "dense", "recursive"), or null for a value
+// outside the enumeration.
+const char* engineName(Engine engine);
+
+// Sets engine to the one called name and returns true; false, leaving engine
+// as it was, when no engine has that name.
+bool engineNamed(const char* name, Engine& engine);
+
 // How a call runs. The default runs the automatic engine to the end.
 struct Options {
     Engine engine = Engine::automatic; // which engine finds the primes
