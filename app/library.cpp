@@ -69,6 +69,7 @@ Status orderedPrimes(const Function& function, const Options& options,
     WorkMeter meter = makeWorkMeter(options.cancel, &options.progress);
     primes = primesInReportOrder(function.variables, function.minterms, function.dontCares, engine,
                                  meter);
+    checkWorkMeter(meter); // a flag set while the last phase ran cancels the call too
     if (options.progress && std::chrono::steady_clock::now() - meter.started >= PROGRESS_INTERVAL) {
         options.progress(1.0);
     }
