@@ -8,13 +8,13 @@ namespace
 {
 
 // Each term as its point in the high half and its input position in the
-// low half, minterms first, then don't-cares.
-void appendKeyed(const std::vector<std::int32_t>& numbers, std::uint32_t mask,
-                 std::vector<std::uint64_t>& keyed)
+// low half, minterms first, then don't-cares, from keyed[from] on.
+void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask, std::size_t from,
+                std::vector<std::uint64_t>& keyed)
 {
-    for (const std::int32_t number : numbers) {
-        const std::uint64_t point = static_cast<std::uint32_t>(number) & mask;
-        keyed.push_back((point << 32) | static_cast<std::uint64_t>(keyed.size()));
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
+        const std::uint64_t point = static_cast<std::uint32_t>(numbers[at]) & mask;
+        keyed[from + at] = (point << 32) | static_cast<std::uint64_t>(from + at);
     }
 }
 
@@ -25,30 +25,30 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
 {
     InputIndex index;
     index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
-    std::vector<std::uint64_t> keyed;
-    keyed.reserve(minterms.size() + dontCares.size());
-    appendKeyed(minterms, lowMask(index.width), keyed);
-    appendKeyed(dontCares, lowMask(index.width), keyed);
+    const std::size_t count = minterms.size() + dontCares.size();
+    std::vector<std::uint64_t> keyed(count);
+    keyNumbers(minterms, lowMask(index.width), 0u, keyed);
+    keyNumbers(dontCares, lowMask(index.width), minterms.size(), keyed);
     // Stable, so that the copies of one mask stay in input order.
     radixSort(
         keyed, [](std::uint64_t key) { return key >> 32; },
         static_cast<std::uint32_t>(index.width));
-    index.byPoint.reserve(keyed.size());
-    index.points.reserve(keyed.size());
-    index.runStart.reserve(keyed.size() + 1u);
-    for (const std::uint64_t key : keyed) {
+    index.byPoint.resize(count);
+    index.points.reserve(count);
+    index.runStart.reserve(count + 1u);
+    index.lastInput.reserve(count);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::uint64_t key = keyed[entry];
         const std::uint32_t mask = static_cast<std::uint32_t>(key >> 32);
+        const std::int32_t position = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
         if (index.points.empty() || index.points.back() != mask) {
             index.points.push_back(mask);
-            index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
+            index.runStart.push_back(static_cast<std::int32_t>(entry));
+            index.lastInput.push_back(position);
         }
-        index.byPoint.push_back(static_cast<std::int32_t>(key & 0xFFFFFFFFu));
+        index.byPoint[entry] = position;
+        index.lastInput.back() = position;
     }
-    index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
-    index.lastInput.reserve(index.points.size());
-    for (std::size_t point = 0; point < index.points.size(); ++point) {
-        index.lastInput.push_back(
-            index.byPoint[static_cast<std::size_t>(index.runStart[point + 1]) - 1u]);
-    }
+    index.runStart.push_back(static_cast<std::int32_t>(count));
     return index;
 }
