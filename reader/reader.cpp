@@ -16,26 +16,34 @@ enum class LineResult { carryOn, stop, formatError, unknownOption };
 struct ReaderState {
     ReadTerms& terms;
     TextInput& input;
-    char lineBuffer[LINE_CAPACITY];
 };
+
+// The value of a digit; 10 or more for any other character (the
+// subtraction wraps below '0' by design).
+std::uint32_t digitOf(char character)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(character)) - std::uint32_t{'0'};
+}
 
 bool isDigit(char character)
 {
-    return character >= '0' && character <= '9';
+    return digitOf(character) < 10u;
 }
 
+// The white space that the conversion skips, the line feed aside: a line
+// ends there, and what follows it belongs to the next line.
 bool isConversionSpace(char character)
 {
-    return character == ' ' || character == '\t' || character == '\n' || character == '\v' ||
-           character == '\f' || character == '\r';
+    return character == ' ' || character == '\t' || character == '\v' || character == '\f' ||
+           character == '\r';
 }
 
 // The run of digits at text, modulo 2^32; text moves past it.
 std::uint32_t digitsValue(const char*& text)
 {
     std::uint32_t value = 0u;
-    for (; isDigit(*text); ++text) {
-        value = value * 10u + static_cast<std::uint32_t>(*text - '0');
+    for (std::uint32_t digit = digitOf(*text); digit < 10u; digit = digitOf(*++text)) {
+        value = value * 10u + digit;
     }
     return value;
 }
@@ -63,10 +71,10 @@ std::int32_t convertDecimal(const char* text)
 // at its line feed or at its first NUL.
 void readNumberLine(ReaderState& state, std::vector<std::int32_t>& numbers)
 {
-    if (!readLine(state.input, state.lineBuffer)) {
+    const char* q = readLine(state.input);
+    if (q == nullptr) {
         return;
     }
-    const char* q = state.lineBuffer;
     for (;;) {
         while (*q == ' ') {
             ++q;
@@ -128,10 +136,10 @@ LineResult readDirective(ReaderState& state, const char* directive)
 
 LineResult readOneLine(ReaderState& state)
 {
-    if (!readLine(state.input, state.lineBuffer)) {
+    const char* first = readLine(state.input);
+    if (first == nullptr) {
         return LineResult::stop;
     }
-    const char* first = state.lineBuffer;
     while (*first == ' ') {
         ++first;
     }
@@ -148,7 +156,7 @@ LineResult readOneLine(ReaderState& state)
 
 ReadOutcome readTerms(TextInput& input, ReadTerms& terms)
 {
-    ReaderState state{terms, input, {}};
+    ReaderState state{terms, input};
     LineResult result = LineResult::carryOn;
     while (result == LineResult::carryOn) {
         result = readOneLine(state);
