@@ -3,6 +3,7 @@
 #include "../terms/terms.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -31,15 +32,15 @@ constexpr std::size_t TEXT_SPILL = 7;
 
 struct ReportBlock {
     OutputSink& sink;
-    std::vector<char> bytes; // BLOCK_BYTES of them
-    std::size_t used;        // bytes of the block in use
-    bool ok;                 // no write has failed
+    std::unique_ptr<char[]> bytes; // BLOCK_BYTES of them
+    std::size_t used;              // bytes of the block in use
+    bool ok;                       // no write has failed
 };
 
 void flushBlock(ReportBlock& block)
 {
     if (block.used > 0u) {
-        block.ok = writeBytes(block.sink, block.bytes.data(), block.used) && block.ok;
+        block.ok = writeBytes(block.sink, block.bytes.get(), block.used) && block.ok;
         block.used = 0;
     }
 }
@@ -51,7 +52,7 @@ char* reserveBlock(ReportBlock& block, std::size_t size)
     if (block.used + size > BLOCK_BYTES) {
         flushBlock(block);
     }
-    return block.bytes.data() + block.used;
+    return block.bytes.get() + block.used;
 }
 
 void appendText(ReportBlock& block, const char* text)
@@ -61,29 +62,39 @@ void appendText(ReportBlock& block, const char* text)
     block.used += length;
 }
 
-// The two decimal digits of every number below 100.
-struct DigitPairs {
-    char of[100][2];
+// The four decimal digits, leading zeros included, of every number below
+// 10,000 (40 KB).
+struct DigitQuads {
+    char of[10000][4];
 };
 
-constexpr DigitPairs makeDigitPairs()
+constexpr DigitQuads makeDigitQuads()
 {
-    DigitPairs pairs{};
-    for (std::int32_t value = 0; value < 100; ++value) {
-        pairs.of[value][0] = static_cast<char>('0' + value / 10);
-        pairs.of[value][1] = static_cast<char>('0' + value % 10);
+    DigitQuads quads{};
+    for (std::int32_t value = 0; value < 10000; ++value) {
+        quads.of[value][0] = static_cast<char>('0' + value / 1000);
+        quads.of[value][1] = static_cast<char>('0' + value / 100 % 10);
+        quads.of[value][2] = static_cast<char>('0' + value / 10 % 10);
+        quads.of[value][3] = static_cast<char>('0' + value % 10);
     }
-    return pairs;
+    return quads;
 }
 
-constexpr DigitPairs DIGIT_PAIRS = makeDigitPairs();
+constexpr DigitQuads DIGIT_QUADS = makeDigitQuads();
+
+// The digits of a number below 10,000 that are not leading zeros (one for 0).
+std::size_t quadDigits(std::uint32_t value)
+{
+    return value >= 1000u ? 4u : (value >= 100u ? 3u : (value >= 10u ? 2u : 1u));
+}
 
 // Writes value in decimal, as %d does, then the ending character. The
-// digits are made from the right in a buffer of their own and copied in one
-// piece of NUMBER_ROOM bytes, of which the block keeps those of the number.
+// digits are made from the right, four at a time, in a buffer of their own
+// and copied in one piece of NUMBER_ROOM bytes, of which the block keeps
+// those of the number.
 void appendNumber(ReportBlock& block, std::int32_t value, char ending)
 {
-    char digits[2 * NUMBER_ROOM] = {};
+    char digits[2 * NUMBER_ROOM];
     char* const end = digits + NUMBER_ROOM;
     *end = ending;
     char* cursor = end;
@@ -92,16 +103,13 @@ void appendNumber(ReportBlock& block, std::int32_t value, char ending)
     if (value < 0) {
         magnitude = 0u - magnitude;
     }
-    for (; magnitude >= 100u; magnitude /= 100u) {
-        cursor -= 2;
-        std::memcpy(cursor, DIGIT_PAIRS.of[magnitude % 100u], 2);
+    for (; magnitude >= 10000u; magnitude /= 10000u) {
+        cursor -= 4;
+        std::memcpy(cursor, DIGIT_QUADS.of[magnitude % 10000u], 4);
     }
-    if (magnitude >= 10u) {
-        cursor -= 2;
-        std::memcpy(cursor, DIGIT_PAIRS.of[magnitude], 2);
-    } else {
-        *--cursor = static_cast<char>('0' + magnitude);
-    }
+    // The last four with their leading zeros, of which the number keeps its own.
+    std::memcpy(cursor - 4, DIGIT_QUADS.of[magnitude], 4);
+    cursor -= quadDigits(magnitude);
     if (value < 0) {
         *--cursor = '-';
     }
@@ -172,9 +180,14 @@ struct PaddedMasks {
     std::uint64_t dashes;
 };
 
-PaddedMasks paddedMasks(std::uint32_t width, MaskCube prime)
+// The shift that moves the highest of width bits to the top of a byte.
+std::uint32_t padOf(std::uint32_t width)
 {
-    const std::uint32_t pad = (8u - width % 8u) % 8u;
+    return (8u - width % 8u) % 8u;
+}
+
+PaddedMasks paddedMasks(std::uint32_t pad, MaskCube prime)
+{
     return PaddedMasks{std::uint64_t{prime.ones & ~prime.dashes} << pad,
                        std::uint64_t{prime.dashes} << pad};
 }
@@ -184,7 +197,7 @@ PaddedMasks paddedMasks(std::uint32_t width, MaskCube prime)
 // multiple of eight.
 void spilledMaskText(std::uint32_t width, MaskCube prime, char* text)
 {
-    const PaddedMasks masks = paddedMasks(width, prime);
+    const PaddedMasks masks = paddedMasks(padOf(width), prime);
     for (std::uint32_t shift = (width + 7u) / 8u * 8u; shift > 0u; text += 8) {
         shift -= 8u;
         byteText(masks.ones, masks.dashes, shift, text);
@@ -199,7 +212,7 @@ void appendLongLine(ReportBlock& block, std::int32_t n, MaskCube prime)
     while (zeros > 0) {
         flushBlock(block);
         const std::size_t piece = zeros < BLOCK_BYTES ? zeros : BLOCK_BYTES;
-        std::memset(block.bytes.data(), '0', piece);
+        std::memset(block.bytes.get(), '0', piece);
         block.used = piece;
         zeros -= piece;
     }
@@ -215,14 +228,14 @@ void appendLongLine(ReportBlock& block, std::int32_t n, MaskCube prime)
 template <std::uint32_t BYTES>
 void appendMaskLines(ReportBlock& block, std::int32_t n, const std::vector<MaskCube>& primes)
 {
-    const std::uint32_t width = static_cast<std::uint32_t>(n);
+    const std::uint32_t pad = padOf(static_cast<std::uint32_t>(n));
     const std::size_t lineBytes = static_cast<std::size_t>(n) + 1u;
     for (const MaskCube prime : primes) {
         if (!block.ok) {
             return; // nothing more can arrive
         }
         char* const text = reserveBlock(block, lineBytes + TEXT_SPILL);
-        const PaddedMasks masks = paddedMasks(width, prime);
+        const PaddedMasks masks = paddedMasks(pad, prime);
         for (std::uint32_t piece = 0; piece < BYTES; ++piece) {
             byteText(masks.ones, masks.dashes, 8u * (BYTES - 1u - piece), text + 8u * piece);
         }
@@ -292,7 +305,7 @@ void primeTextFromMasks(std::int32_t n, MaskCube prime, char* text)
 bool writeReportTo(OutputSink& sink, std::int32_t n, const std::vector<std::int32_t>& minterms,
                    const std::vector<std::int32_t>& dontCares, const std::vector<MaskCube>& primes)
 {
-    ReportBlock block{sink, std::vector<char>(BLOCK_BYTES), 0u, true};
+    ReportBlock block{sink, std::unique_ptr<char[]>(new char[BLOCK_BYTES]), 0u, true};
     appendText(block, "\n.i ");
     appendNumber(block, n, '\n');
     appendText(block, ".m\n");

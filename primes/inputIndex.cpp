@@ -7,6 +7,83 @@
 namespace
 {
 
+// The index as it is built: terms come ascending by mask, and by position
+// within a mask. Every array has room for one entry per term; finishIndex
+// cuts them to the points.
+struct IndexBuilder {
+    InputIndex& index;
+    std::size_t points; // distinct masks so far
+};
+
+IndexBuilder startIndex(InputIndex& index, std::size_t count)
+{
+    index.byPoint.resize(count);
+    index.points.resize(count);
+    index.runStart.resize(count + 1u);
+    index.lastInput.resize(count);
+    return IndexBuilder{index, 0u};
+}
+
+// Adds the input term at position, the entry-th in the order of the index.
+void addTerm(IndexBuilder& builder, std::uint32_t mask, std::size_t position, std::size_t entry)
+{
+    InputIndex& index = builder.index;
+    const std::int32_t at = static_cast<std::int32_t>(position);
+    if (builder.points == 0u || index.points[builder.points - 1u] != mask) {
+        index.points[builder.points] = mask;
+        index.runStart[builder.points] = static_cast<std::int32_t>(entry);
+        ++builder.points;
+    }
+    index.byPoint[entry] = at;
+    index.lastInput[builder.points - 1u] = at;
+}
+
+void finishIndex(IndexBuilder& builder)
+{
+    InputIndex& index = builder.index;
+    index.points.resize(builder.points);
+    index.lastInput.resize(builder.points);
+    index.runStart.resize(builder.points + 1u);
+    index.runStart.back() = static_cast<std::int32_t>(index.byPoint.size());
+}
+
+bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask)
+{
+    for (std::size_t at = 1; at < numbers.size(); ++at) {
+        if ((static_cast<std::uint32_t>(numbers[at]) & mask) <
+            (static_cast<std::uint32_t>(numbers[at - 1u]) & mask)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Both lists ascending, as input files mostly list them: merged, a minterm
+// before a don't-care of the same mask.
+void addMerged(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
+               const std::vector<std::int32_t>& dontCares, std::uint32_t mask)
+{
+    std::size_t minterm = 0;
+    std::size_t dontCare = 0;
+    const std::size_t count = minterms.size() + dontCares.size();
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::uint32_t next =
+            minterm < minterms.size() ? static_cast<std::uint32_t>(minterms[minterm]) & mask : 0u;
+        const bool fromMinterms =
+            dontCare == dontCares.size() ||
+            (minterm < minterms.size() &&
+             next <= (static_cast<std::uint32_t>(dontCares[dontCare]) & mask));
+        if (fromMinterms) {
+            addTerm(builder, next, minterm, entry);
+            ++minterm;
+        } else {
+            addTerm(builder, static_cast<std::uint32_t>(dontCares[dontCare]) & mask,
+                    minterms.size() + dontCare, entry);
+            ++dontCare;
+        }
+    }
+}
+
 // Each term as its point in the high half and its input position in the
 // low half, minterms first, then don't-cares, from keyed[from] on.
 void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask, std::size_t from,
@@ -18,6 +95,23 @@ void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask, st
     }
 }
 
+// Any order: the terms sorted by mask, stably, so that the copies of one
+// mask stay in input order.
+void addSorted(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
+               const std::vector<std::int32_t>& dontCares, std::uint32_t mask)
+{
+    std::vector<std::uint64_t> keyed(minterms.size() + dontCares.size());
+    keyNumbers(minterms, mask, 0u, keyed);
+    keyNumbers(dontCares, mask, minterms.size(), keyed);
+    radixSort(
+        keyed, [](std::uint64_t key) { return key >> 32; },
+        static_cast<std::uint32_t>(builder.index.width));
+    for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
+        addTerm(builder, static_cast<std::uint32_t>(keyed[entry] >> 32),
+                static_cast<std::size_t>(keyed[entry] & 0xFFFFFFFFu), entry);
+    }
+}
+
 } // namespace
 
 InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minterms,
@@ -25,30 +119,13 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
 {
     InputIndex index;
     index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
-    const std::size_t count = minterms.size() + dontCares.size();
-    std::vector<std::uint64_t> keyed(count);
-    keyNumbers(minterms, lowMask(index.width), 0u, keyed);
-    keyNumbers(dontCares, lowMask(index.width), minterms.size(), keyed);
-    // Stable, so that the copies of one mask stay in input order.
-    radixSort(
-        keyed, [](std::uint64_t key) { return key >> 32; },
-        static_cast<std::uint32_t>(index.width));
-    index.byPoint.resize(count);
-    index.points.reserve(count);
-    index.runStart.reserve(count + 1u);
-    index.lastInput.reserve(count);
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        const std::uint64_t key = keyed[entry];
-        const std::uint32_t mask = static_cast<std::uint32_t>(key >> 32);
-        const std::int32_t position = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
-        if (index.points.empty() || index.points.back() != mask) {
-            index.points.push_back(mask);
-            index.runStart.push_back(static_cast<std::int32_t>(entry));
-            index.lastInput.push_back(position);
-        }
-        index.byPoint[entry] = position;
-        index.lastInput.back() = position;
+    const std::uint32_t mask = lowMask(index.width);
+    IndexBuilder builder = startIndex(index, minterms.size() + dontCares.size());
+    if (ascendingUnder(minterms, mask) && ascendingUnder(dontCares, mask)) {
+        addMerged(builder, minterms, dontCares, mask);
+    } else {
+        addSorted(builder, minterms, dontCares, mask);
     }
-    index.runStart.push_back(static_cast<std::int32_t>(count));
+    finishIndex(builder);
     return index;
 }

@@ -24,6 +24,7 @@
 #include "wordBits.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -138,20 +139,15 @@ constexpr ZigzagTable ZIGZAGS = makeZigzags();
 
 // ---- generations g >= 1 ------------------------------------------------------
 
-// Moves the primes with dashes to the front, keeping their order, and
-// returns their number; the masks of the others go to pointPrimes.
-std::size_t separatePoints(std::vector<MaskCube>& primes, std::vector<std::uint32_t>& pointPrimes)
+// The first rank of generation 0, the primes without dashes; the ranks
+// below hold the primes with dashes.
+constexpr std::uint32_t FIRST_POINT_RANK = MOST_BITS * (MOST_BITS + 1);
+
+// Working room of count records that are all written before any is read:
+// not cleared, which for millions of primes would be a pass of its own.
+template <typename Record> std::unique_ptr<Record[]> makeWorkingRoom(std::size_t count)
 {
-    std::size_t kept = 0;
-    for (std::size_t at = 0; at < primes.size(); ++at) {
-        const MaskCube cube = primes[at];
-        if (cube.dashes == 0u) {
-            pointPrimes.push_back(cube.ones);
-        } else {
-            primes[kept++] = cube;
-        }
-    }
-    return kept;
+    return std::unique_ptr<Record[]>(new Record[count]);
 }
 
 // Turns counts[k], the number of records of key k - 1, into the place of
@@ -167,8 +163,7 @@ void startsFromCounts(std::vector<std::size_t>& counts)
 // a counting sort over the input positions. Leaves in keys the rank of every
 // prime in its new place.
 void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& from,
-                        std::size_t count, std::vector<MaskCube>& to,
-                        std::vector<std::uint32_t>& keys)
+                        std::size_t count, MaskCube* to, std::uint32_t* keys)
 {
     std::vector<std::size_t> starts(index.byPoint.size() + 1u, 0u);
     for (std::size_t at = 0; at < count; ++at) {
@@ -187,9 +182,8 @@ void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& fr
 
 // Copies from[0, count) back to to[0, count) ascending by rank, keeping the
 // order within a rank, and returns where each rank starts, then count.
-std::vector<std::size_t> sortByRank(const std::vector<MaskCube>& from, std::size_t count,
-                                    const std::vector<std::uint32_t>& ranks,
-                                    std::vector<MaskCube>& to)
+std::vector<std::size_t> sortByRank(const MaskCube* from, std::size_t count,
+                                    const std::uint32_t* ranks, std::vector<MaskCube>& to)
 {
     std::vector<std::size_t> starts(RANK_COUNT + 1u, 0u);
     for (std::size_t at = 0; at < count; ++at) {
@@ -313,14 +307,6 @@ void orderSmallRun(MaskCube* first, std::size_t count, const std::uint32_t (&ran
 {
     const std::uint64_t* const keyOf = SMALL_KEYS.of[g];
     const bool descending = g % 2 == 1;
-    if (count == 2u) {
-        const std::uint64_t a = keyOf[ranksOf(first[0].dashes, rankBit)];
-        const std::uint64_t b = keyOf[ranksOf(first[1].dashes, rankBit)];
-        if ((b < a) != descending) {
-            std::swap(first[0].dashes, first[1].dashes);
-        }
-        return;
-    }
     std::uint64_t keys[SMALL_RUN_MAX];
     std::uint32_t dashes[SMALL_RUN_MAX];
     for (std::size_t entry = 0; entry < count; ++entry) {
@@ -359,11 +345,51 @@ void orderLargeRun(MaskCube* first, std::size_t count, const std::uint32_t (&ran
     }
 }
 
+// P0 of the neighbours of prime over its dash bits, ascending; returns g.
+std::int32_t sortedNeighbours(const InputIndex& index, MaskCube prime,
+                              std::uint32_t (&positions)[MOST_BITS])
+{
+    std::int32_t count = 0;
+    for (std::uint32_t dashes = prime.dashes; dashes != 0u; dashes &= dashes - 1u) {
+        const std::uint32_t position = lastPosition(index, prime.ones | (dashes & (0u - dashes)));
+        std::int32_t place = count++;
+        for (; place > 0 && positions[place - 1] > position; --place) {
+            positions[place] = positions[place - 1];
+        }
+        positions[place] = position;
+    }
+    return count;
+}
+
+// Two primes that share a 0-corner, the most common run, compared by their
+// neighbour keys directly: two dash sets give two sorted u that differ at
+// some place, since every neighbour has a position of its own.
+void orderPair(const InputIndex& index, MaskCube* first)
+{
+    std::uint32_t a[MOST_BITS];
+    std::uint32_t b[MOST_BITS];
+    const std::int32_t g = sortedNeighbours(index, first[0], a);
+    sortedNeighbours(index, first[1], b);
+    const Zigzag& zigzag = ZIGZAGS.of[g];
+    std::int32_t place = 0;
+    while (a[zigzag.place[place]] == b[zigzag.place[place]]) {
+        ++place;
+    }
+    const bool ascending = a[zigzag.place[place]] < b[zigzag.place[place]];
+    if (ascending == (g % 2 == 1)) {
+        std::swap(first[0].dashes, first[1].dashes);
+    }
+}
+
 // The primes first[0, count) share a 0-corner: puts them in the order of
 // their neighbour keys, descending in odd generations.
 void orderSharedCorner(const InputIndex& index, MaskCube* first, std::size_t count,
                        TieScratch& scratch)
 {
+    if (count == 2u) {
+        orderPair(index, first);
+        return;
+    }
     std::uint32_t dashUnion = 0u;
     for (std::size_t entry = 0; entry < count; ++entry) {
         dashUnion |= first[entry].dashes;
@@ -400,28 +426,35 @@ void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::s
     }
 }
 
-// The primes with dashes, primes[0, count), in the report's order: by P0 of
-// their 0-corners, then by rank, keeping that order, then each rank on its
-// own.
-void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes, std::size_t count,
-                 WorkMeter& meter)
+// The primes with dashes, in the report's order, at the front of primes,
+// and the masks of those without in pointPrimes: all by P0 of their
+// 0-corners, then by rank, keeping that order (generation 0 comes last),
+// then each rank of primes with dashes on its own.
+void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
+                 std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter)
 {
+    const std::size_t count = primes.size();
     std::vector<std::size_t> starts;
     {
-        std::vector<MaskCube> byPosition(count);
-        std::vector<std::uint32_t> keys(count);
-        sortByLastPosition(index, primes, count, byPosition, keys);
+        const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count);
+        const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count);
+        sortByLastPosition(index, primes, count, byPosition.get(), keys.get());
         tickMeter(meter, static_cast<std::int64_t>(count));
-        starts = sortByRank(byPosition, count, keys, primes);
+        starts = sortByRank(byPosition.get(), count, keys.get(), primes);
     }
+    const std::size_t dashed = starts[FIRST_POINT_RANK];
+    for (std::size_t at = dashed; at < count; ++at) {
+        pointPrimes.push_back(primes[at].ones);
+    }
+    primes.resize(dashed);
     TieScratch scratch;
-    for (std::uint32_t rank = 0; rank < RANK_COUNT; ++rank) {
+    for (std::uint32_t rank = 0; rank < FIRST_POINT_RANK; ++rank) {
         const std::size_t size = starts[rank + 1u] - starts[rank];
         if (size > 1u) {
             orderRank(index, rankRunsDescending(rank), primes.data() + starts[rank], size, scratch);
             tickMeter(meter, static_cast<std::int64_t>(size));
             setPhaseDone(meter,
-                         static_cast<double>(starts[rank + 1u]) / static_cast<double>(count));
+                         static_cast<double>(starts[rank + 1u]) / static_cast<double>(dashed));
         }
     }
 }
@@ -502,8 +535,7 @@ std::vector<MaskCube> reportOrder(InputIndex& index, std::vector<MaskCube> prime
     buildTable(index, primes.size());
     tickMeter(meter, static_cast<std::int64_t>(primes.size()));
     std::vector<std::uint32_t> pointPrimes;
-    const std::size_t dashed = separatePoints(primes, pointPrimes);
-    orderDashed(index, primes, dashed, meter);
-    writePointEntries(index, std::move(pointPrimes), primes, dashed);
+    orderDashed(index, primes, pointPrimes, meter);
+    writePointEntries(index, std::move(pointPrimes), primes, primes.size());
     return primes;
 }

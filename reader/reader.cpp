@@ -66,30 +66,37 @@ std::int32_t convertDecimal(const char* text)
     return bitsAsSigned(value); // the accumulated digits wrap modulo 2^32 by design
 }
 
+// A line of LINE_CAPACITY - 1 characters holds at most this many tokens.
+constexpr std::size_t MOST_LINE_NUMBERS = LINE_CAPACITY / 2;
+
 // Appends a term for every space-separated token of the next line that
 // begins with a digit. The line is a number line whatever it holds; it ends
-// at its line feed or at its first NUL.
+// at its line feed or at its first NUL. The numbers of the line are
+// gathered first and appended at once.
 void readNumberLine(ReaderState& state, std::vector<std::int32_t>& numbers)
 {
     const char* q = readLine(state.input);
     if (q == nullptr) {
         return;
     }
+    std::int32_t line[MOST_LINE_NUMBERS];
+    std::size_t count = 0;
     for (;;) {
         while (*q == ' ') {
             ++q;
         }
         if (*q == '\n' || *q == '\0') {
-            return;
+            break;
         }
         if (isDigit(*q)) {
             // At a digit the conversion is the digits' value alone.
-            numbers.push_back(bitsAsSigned(digitsValue(q)));
+            line[count++] = bitsAsSigned(digitsValue(q));
         }
         while (*q != ' ' && *q != '\n' && *q != '\0') {
             ++q;
         }
     }
+    numbers.insert(numbers.end(), line, line + count);
 }
 
 // A count line: ".i" and a space. Fails on a count outside 0 to 2^30 - 1,

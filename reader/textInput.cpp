@@ -134,7 +134,7 @@ std::size_t copyPlainWords(char* text, std::size_t read, std::size_t last, std::
 // is not asking for a character, so the end-of-file indicator waits.
 void translate(TextInput& input, std::size_t stop)
 {
-    char* const text = input.text.data();
+    char* const text = input.text.get();
     input.returnPending = false;
     if (!input.textMode) {
         input.end = stop;
@@ -183,21 +183,21 @@ void translate(TextInput& input, std::size_t stop)
 // source gives next.
 void fillBlock(TextInput& input)
 {
-    if (input.text.empty()) {
-        input.text.resize(TEXT_ROOM);
+    if (!input.text) {
+        input.text.reset(new char[TEXT_ROOM]);
     }
     const std::size_t held = input.end - input.start + (input.returnPending ? 1u : 0u);
-    std::memmove(input.text.data(), input.text.data() + input.start, held);
+    std::memmove(input.text.get(), input.text.get() + input.start, held);
     input.start = 0;
     input.end = held - (input.returnPending ? 1u : 0u);
-    const std::size_t count = fillFromSource(input, input.text.data() + held, TEXT_ROOM - held);
+    const std::size_t count = fillFromSource(input, input.text.get() + held, TEXT_ROOM - held);
     translate(input, held + count);
 }
 
 // Hands out the next length characters with a NUL after them.
 const char* copiedLine(TextInput& input, std::size_t length)
 {
-    std::memcpy(input.line, input.text.data() + input.start, length);
+    std::memcpy(input.line, input.text.get() + input.start, length);
     input.line[length] = '\0';
     input.start += length;
     return input.line;
@@ -247,7 +247,7 @@ const char* readLineAfterFill(TextInput& input)
     for (;;) {
         const std::size_t available = input.end - input.start;
         if (available >= LINE_CAPACITY - 1) {
-            const char* const first = input.text.data() + input.start;
+            const char* const first = input.text.get() + input.start;
             const void* const feed = std::memchr(first, '\n', LINE_CAPACITY - 1);
             if (feed == nullptr) {
                 return copiedLine(input, LINE_CAPACITY - 1);
@@ -256,7 +256,7 @@ const char* readLineAfterFill(TextInput& input)
             return first;
         }
         if (available > 0 &&
-            std::memchr(input.text.data() + input.start, '\n', available) != nullptr) {
+            std::memchr(input.text.get() + input.start, '\n', available) != nullptr) {
             return readLine(input);
         }
         if (input.drained && !input.returnPending) {

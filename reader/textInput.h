@@ -25,7 +25,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 constexpr std::size_t LINE_CAPACITY = 256;
 
@@ -42,17 +42,17 @@ enum class TextSource : unsigned char {
 
 struct TextInput {
     TextSource source;
-    std::FILE* stream;        // read only; never repositioned or closed here; null for bytes
-    const char* bytes;        // the input in memory; not owned
-    std::size_t byteCount;    // bytes of the input in memory
-    std::size_t byteAt;       // next byte of the input in memory
-    bool textMode;            // CR LF is read as LF and control-Z ends the input here
-    std::vector<char> text;   // the block: characters as text mode delivers them
-    std::size_t start;        // the next character of text to hand out
-    std::size_t end;          // one past the last character of text
-    bool returnPending;       // a carriage return ended the bytes so far: its follower decides
-    bool drained;             // the source gives no more: its end, control-Z or a read error
-    bool failed;              // drained by a read error
+    std::FILE* stream;            // read only; never repositioned or closed here; null for bytes
+    const char* bytes;            // the input in memory; not owned
+    std::size_t byteCount;        // bytes of the input in memory
+    std::size_t byteAt;           // next byte of the input in memory
+    bool textMode;                // CR LF is read as LF and control-Z ends the input here
+    std::unique_ptr<char[]> text; // the block, made at the first read: delivered characters
+    std::size_t start;            // the next character of text to hand out
+    std::size_t end;              // one past the last character of text
+    bool returnPending;           // a carriage return ended the bytes so far: its follower decides
+    bool drained;                 // the source gives no more: its end, control-Z or a read error
+    bool failed;                  // drained by a read error
     bool endMet;              // a character was asked for after the end (the end-of-file indicator)
     char line[LINE_CAPACITY]; // a line handed out with a NUL after it
 };
@@ -85,7 +85,7 @@ inline const char* readLine(TextInput& input)
 {
     const std::size_t available = input.end - input.start;
     if (available > 0) {
-        const char* const first = input.text.data() + input.start;
+        const char* const first = input.text.get() + input.start;
         const std::size_t limit = available < LINE_CAPACITY - 1 ? available : LINE_CAPACITY - 1;
         const char* const feed =
             *first == '\n' ? first : static_cast<const char*>(std::memchr(first, '\n', limit));

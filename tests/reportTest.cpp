@@ -67,4 +67,23 @@ TEST(WriteReport, PrintsNegativeValuesOfWideCubes)
     EXPECT_EQ("\n.i 32\n.m\n-2147483648 \n.d\n\n.p 0\n.end\n", reportOf(32, {INT32_MIN}, {}, {}));
 }
 
+// Numbers are written four digits at a time: every count of digits, and
+// the values on both sides of each power of ten, as %d writes them.
+TEST(WriteReport, PrintsEveryNumberAsPrintfWould)
+{
+    std::vector<std::int32_t> numbers = {0, INT32_MAX, INT32_MIN, -1};
+    for (std::int32_t power = 1; power <= 1000000000; power *= 10) {
+        numbers.insert(numbers.end(), {power - 1, power, power + 1, -power, 1 - power});
+        if (power == 1000000000) {
+            break;
+        }
+    }
+    std::string expected = "\n.i 32\n.m\n";
+    for (const std::int32_t number : numbers) {
+        expected += std::to_string(number) + " ";
+    }
+    expected += "\n.d\n\n.p 0\n.end\n";
+    EXPECT_EQ(expected, reportOf(32, numbers, {}, {}));
+}
+
 } // namespace
