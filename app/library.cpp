@@ -236,7 +236,9 @@ Status readDescriptionFile(const char* path, Function& function)
     if (input == nullptr) {
         return errno == ENOMEM ? Status::outOfMemory : Status::openFailed;
     }
-    const Status status = readDescriptionStream(input, function);
+    TextInput text;
+    startTextInputFromFile(text, input);
+    const Status status = readFrom(text, function);
     std::fclose(input);
     return status;
 }

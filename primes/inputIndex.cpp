@@ -7,14 +7,108 @@
 namespace
 {
 
-// Each term as its point in the high half and its input position in the
-// low half, minterms first, then don't-cares.
-void appendKeyed(const std::vector<std::int32_t>& numbers, std::uint32_t mask,
-                 std::vector<std::uint64_t>& keyed)
+// The index as it is built: terms come ascending by mask, and by position
+// within a mask. Every array has room for one entry per term; finishIndex
+// cuts them to the points.
+struct IndexBuilder {
+    InputIndex& index;
+    std::size_t points; // distinct masks so far
+};
+
+IndexBuilder startIndex(InputIndex& index, std::size_t count)
 {
-    for (const std::int32_t number : numbers) {
-        const std::uint64_t point = static_cast<std::uint32_t>(number) & mask;
-        keyed.push_back((point << 32) | static_cast<std::uint64_t>(keyed.size()));
+    index.byPoint.resize(count);
+    index.points.resize(count);
+    index.runStart.resize(count + 1u);
+    index.lastInput.resize(count);
+    return IndexBuilder{index, 0u};
+}
+
+// Adds the input term at position, the entry-th in the order of the index.
+void addTerm(IndexBuilder& builder, std::uint32_t mask, std::size_t position, std::size_t entry)
+{
+    InputIndex& index = builder.index;
+    const std::int32_t at = static_cast<std::int32_t>(position);
+    if (builder.points == 0u || index.points[builder.points - 1u] != mask) {
+        index.points[builder.points] = mask;
+        index.runStart[builder.points] = static_cast<std::int32_t>(entry);
+        ++builder.points;
+    }
+    index.byPoint[entry] = at;
+    index.lastInput[builder.points - 1u] = at;
+}
+
+void finishIndex(IndexBuilder& builder)
+{
+    InputIndex& index = builder.index;
+    index.points.resize(builder.points);
+    index.lastInput.resize(builder.points);
+    index.runStart.resize(builder.points + 1u);
+    index.runStart.back() = static_cast<std::int32_t>(index.byPoint.size());
+}
+
+bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask)
+{
+    for (std::size_t at = 1; at < numbers.size(); ++at) {
+        if ((static_cast<std::uint32_t>(numbers[at]) & mask) <
+            (static_cast<std::uint32_t>(numbers[at - 1u]) & mask)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Both lists ascending, as input files mostly list them: merged, a minterm
+// before a don't-care of the same mask.
+void addMerged(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
+               const std::vector<std::int32_t>& dontCares, std::uint32_t mask)
+{
+    std::size_t minterm = 0;
+    std::size_t dontCare = 0;
+    const std::size_t count = minterms.size() + dontCares.size();
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::uint32_t next =
+            minterm < minterms.size() ? static_cast<std::uint32_t>(minterms[minterm]) & mask : 0u;
+        const bool fromMinterms =
+            dontCare == dontCares.size() ||
+            (minterm < minterms.size() &&
+             next <= (static_cast<std::uint32_t>(dontCares[dontCare]) & mask));
+        if (fromMinterms) {
+            addTerm(builder, next, minterm, entry);
+            ++minterm;
+        } else {
+            addTerm(builder, static_cast<std::uint32_t>(dontCares[dontCare]) & mask,
+                    minterms.size() + dontCare, entry);
+            ++dontCare;
+        }
+    }
+}
+
+// Each term as its point in the high half and its input position in the
+// low half, minterms first, then don't-cares, from keyed[from] on.
+void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask, std::size_t from,
+                std::vector<std::uint64_t>& keyed)
+{
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
+        const std::uint64_t point = static_cast<std::uint32_t>(numbers[at]) & mask;
+        keyed[from + at] = (point << 32) | static_cast<std::uint64_t>(from + at);
+    }
+}
+
+// Any order: the terms sorted by mask, stably, so that the copies of one
+// mask stay in input order.
+void addSorted(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
+               const std::vector<std::int32_t>& dontCares, std::uint32_t mask)
+{
+    std::vector<std::uint64_t> keyed(minterms.size() + dontCares.size());
+    keyNumbers(minterms, mask, 0u, keyed);
+    keyNumbers(dontCares, mask, minterms.size(), keyed);
+    radixSort(
+        keyed, [](std::uint64_t key) { return key >> 32; },
+        static_cast<std::uint32_t>(builder.index.width));
+    for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
+        addTerm(builder, static_cast<std::uint32_t>(keyed[entry] >> 32),
+                static_cast<std::size_t>(keyed[entry] & 0xFFFFFFFFu), entry);
     }
 }
 
@@ -25,30 +119,13 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
 {
     InputIndex index;
     index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
-    std::vector<std::uint64_t> keyed;
-    keyed.reserve(minterms.size() + dontCares.size());
-    appendKeyed(minterms, lowMask(index.width), keyed);
-    appendKeyed(dontCares, lowMask(index.width), keyed);
-    // Stable, so that the copies of one mask stay in input order.
-    radixSort(
-        keyed, [](std::uint64_t key) { return key >> 32; },
-        static_cast<std::uint32_t>(index.width));
-    index.byPoint.reserve(keyed.size());
-    index.points.reserve(keyed.size());
-    index.runStart.reserve(keyed.size() + 1u);
-    for (const std::uint64_t key : keyed) {
-        const std::uint32_t mask = static_cast<std::uint32_t>(key >> 32);
-        if (index.points.empty() || index.points.back() != mask) {
-            index.points.push_back(mask);
-            index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
-        }
-        index.byPoint.push_back(static_cast<std::int32_t>(key & 0xFFFFFFFFu));
+    const std::uint32_t mask = lowMask(index.width);
+    IndexBuilder builder = startIndex(index, minterms.size() + dontCares.size());
+    if (ascendingUnder(minterms, mask) && ascendingUnder(dontCares, mask)) {
+        addMerged(builder, minterms, dontCares, mask);
+    } else {
+        addSorted(builder, minterms, dontCares, mask);
     }
-    index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
-    index.lastInput.reserve(index.points.size());
-    for (std::size_t point = 0; point < index.points.size(); ++point) {
-        index.lastInput.push_back(
-            index.byPoint[static_cast<std::size_t>(index.runStart[point + 1]) - 1u]);
-    }
+    finishIndex(builder);
     return index;
 }

@@ -24,6 +24,7 @@
 #include "wordBits.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -31,35 +32,37 @@ namespace
 // The most dashes, and the most 1s, that a prime over 32 bits can have.
 constexpr std::int32_t MOST_BITS = 32;
 
-// A sort key: generation and group in the high bits, as the rank
-// (MOST_BITS - g) * (MOST_BITS + 1) + (MOST_BITS - group) < 2^11, and an
-// input position, directed, in the low bits.
-constexpr std::uint32_t RANK_BITS = 11;
+// A rank: generation g and group as one number that grows down the report,
+// (MOST_BITS - g) * (MOST_BITS + 1) + (MOST_BITS - group).
+constexpr std::uint32_t RANK_COUNT = (MOST_BITS + 1) * (MOST_BITS + 1);
 
-struct KeyLayout {
-    std::uint32_t positionBits; // enough for every input position
-    std::uint32_t largest;      // 2^positionBits - 1
-};
-
-KeyLayout keyLayout(std::size_t inputs)
+std::uint32_t rankOf(MaskCube cube)
 {
-    KeyLayout layout{1u, 1u};
-    while (layout.largest < inputs) {
-        ++layout.positionBits;
-        layout.largest = layout.largest * 2u + 1u;
-    }
-    return layout;
+    // Both bit counts at once: ones in the low half of a 64-bit word, dashes
+    // in the high half, counted per byte, then summed by one multiplication
+    // (byte 3 of the product sums the low half, byte 7 all eight bytes).
+    std::uint64_t bits = (std::uint64_t{cube.dashes} << 32u) | cube.ones;
+    bits = bits - ((bits >> 1u) & 0x5555555555555555u);
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2u) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4u)) & 0x0F0F0F0F0F0F0F0Fu;
+    const std::uint64_t sums = bits * 0x0101010101010101u;
+    const std::uint32_t group = static_cast<std::uint32_t>(sums >> 24u) & 0xFFu;
+    const std::uint32_t g = static_cast<std::uint32_t>(sums >> 56u) - group;
+    const std::uint32_t most = static_cast<std::uint32_t>(MOST_BITS);
+    return (most - g) * (most + 1u) + (most - group);
+}
+
+// The generation of a rank: odd ones run descending.
+bool rankRunsDescending(std::uint32_t rank)
+{
+    const std::uint32_t g = static_cast<std::uint32_t>(MOST_BITS) - rank / (MOST_BITS + 1u);
+    return g % 2u == 1u;
 }
 
 // Where a table of last positions by mask pays: at most this many entries
 // per point, and no more than 2^24 entries (64 MB).
 constexpr std::size_t TABLE_ENTRIES_PER_POINT = 8;
 constexpr std::int32_t TABLE_MAX_WIDTH = 24;
-
-struct OrderEntry {
-    std::uint64_t key;
-    MaskCube cube; // carried along, so that the sorted walk reads no other array
-};
 
 // Builds the table of last positions where it pays: it is not too large
 // for the points, and the primes will look up many points.
@@ -94,8 +97,10 @@ std::uint32_t lastPosition(const InputIndex& index, std::uint32_t mask)
 
 // The zigzag from the median, 0-based: for g = 2m + 1 it is m, m + 1, m - 1,
 // m + 2, m - 2, ..., 2m, 0; for g = 2m the one for 2m - 1, then 2m - 1.
+// fieldOf is its inverse: u[i + 1] is field fieldOf[i] of the neighbour key.
 struct Zigzag {
     std::int32_t place[MOST_BITS];
+    std::uint8_t fieldOf[MOST_BITS];
 };
 
 constexpr Zigzag zigzagOrder(std::int32_t g)
@@ -110,6 +115,9 @@ constexpr Zigzag zigzagOrder(std::int32_t g)
     }
     if (g % 2 == 0) {
         zigzag.place[count] = g - 1;
+    }
+    for (std::int32_t field = 0; field < g; ++field) {
+        zigzag.fieldOf[zigzag.place[field]] = static_cast<std::uint8_t>(field);
     }
     return zigzag;
 }
@@ -129,206 +137,395 @@ constexpr ZigzagTable makeZigzags()
 
 constexpr ZigzagTable ZIGZAGS = makeZigzags();
 
-std::uint64_t sortKey(const KeyLayout& layout, std::int32_t g, std::int32_t group,
-                      std::uint32_t position)
+// ---- generations g >= 1 ------------------------------------------------------
+
+// The first rank of generation 0, the primes without dashes; the ranks
+// below hold the primes with dashes.
+constexpr std::uint32_t FIRST_POINT_RANK = MOST_BITS * (MOST_BITS + 1);
+
+// Working room of count records that are all written before any is read:
+// not cleared, which for millions of primes would be a pass of its own.
+template <typename Record> std::unique_ptr<Record[]> makeWorkingRoom(std::size_t count)
 {
-    const std::uint64_t rank =
-        static_cast<std::uint64_t>((MOST_BITS - g) * (MOST_BITS + 1) + (MOST_BITS - group));
-    // Odd generations run descending.
-    const std::uint32_t directed = g % 2 == 1 ? layout.largest - position : position;
-    return (rank << layout.positionBits) | directed;
+    return std::unique_ptr<Record[]>(new Record[count]);
 }
 
-// The point of every input position.
-std::vector<std::uint32_t> pointsByPosition(const InputIndex& index)
+// Turns counts[k], the number of records of key k - 1, into the place of
+// the first record of key k.
+void startsFromCounts(std::vector<std::size_t>& counts)
 {
-    std::vector<std::uint32_t> pointAt(index.byPoint.size());
-    for (std::size_t point = 0; point < index.points.size(); ++point) {
-        for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-             ++entry) {
-            pointAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
-                static_cast<std::uint32_t>(point);
-        }
+    for (std::size_t key = 1; key < counts.size(); ++key) {
+        counts[key] += counts[key - 1u];
     }
-    return pointAt;
 }
 
-// Generation 0: each prime is a point, listed once per input copy, in
-// input order, the groups from the most 1s down. The input positions are
-// walked in order, so that only the groups are left to sort.
-std::vector<OrderEntry> pointEntries(const InputIndex& index, const KeyLayout& layout,
-                                     std::vector<std::uint32_t>& pointPrimes)
+// Copies from[0, count) to to[0, count) ascending by P0 of their 0-corners,
+// a counting sort over the input positions. Leaves in keys the rank of every
+// prime in its new place.
+void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& from,
+                        std::size_t count, MaskCube* to, std::uint32_t* keys)
 {
-    if (pointPrimes.empty()) {
-        return {};
+    std::vector<std::size_t> starts(index.byPoint.size() + 1u, 0u);
+    for (std::size_t at = 0; at < count; ++at) {
+        keys[at] = lastPosition(index, from[at].ones);
+        ++starts[keys[at] + 1u];
     }
-    radixSort(
-        pointPrimes, [](std::uint32_t mask) { return mask; },
-        static_cast<std::uint32_t>(index.width));
-    std::vector<std::uint8_t> isPrime(index.points.size(), 0u);
-    std::size_t point = 0;
-    for (const std::uint32_t mask : pointPrimes) {
-        while (index.points[point] != mask) {
-            ++point;
-        }
-        isPrime[point] = 1u;
+    startsFromCounts(starts);
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::size_t place = starts[keys[at]]++;
+        to[place] = from[at];
     }
-    const std::vector<std::uint32_t> pointAt = pointsByPosition(index);
-    std::vector<OrderEntry> entries;
-    entries.reserve(pointAt.size()); // at most one entry per input term
-    for (std::size_t position = 0; position < pointAt.size(); ++position) {
-        if (isPrime[pointAt[position]] != 0u) {
-            const std::uint32_t mask = index.points[pointAt[position]];
-            entries.push_back(
-                OrderEntry{sortKey(layout, 0, bitCount(mask), static_cast<std::uint32_t>(position)),
-                           MaskCube{mask, 0u}});
-        }
+    for (std::size_t at = 0; at < count; ++at) {
+        keys[at] = rankOf(to[at]);
     }
-    const std::uint32_t positionBits = layout.positionBits;
-    radixSort(
-        entries, [positionBits](const OrderEntry& entry) { return entry.key >> positionBits; },
-        RANK_BITS);
-    return entries;
 }
 
-// Reused from one run of shared 0-corners to the next.
-struct TieScratch {
-    std::vector<std::uint32_t> keys;  // g per entry
-    std::vector<std::uint32_t> order; // entries of the run, sorted
-    std::vector<OrderEntry> entries;  // the run, copied
-};
-
-// P0 of the neighbours z + 2^j of one 0-corner z, looked up once each:
-// the primes that share a corner share most of their dashes.
-struct CornerNeighbours {
-    std::uint32_t known; // bits j whose position is in position[j]
-    std::uint32_t position[MOST_BITS];
-};
-
-// Writes (u[pi(1)], ..., u[pi(g)]) of a cube of generation g >= 1 to key.
-void neighbourKey(const InputIndex& index, MaskCube cube, const Zigzag& zigzag,
-                  CornerNeighbours& corner, std::uint32_t* key)
+// Copies from[0, count) back to to[0, count) ascending by rank, keeping the
+// order within a rank, and returns where each rank starts, then count.
+std::vector<std::size_t> sortByRank(const MaskCube* from, std::size_t count,
+                                    const std::uint32_t* ranks, std::vector<MaskCube>& to)
 {
-    std::uint32_t neighbours[MOST_BITS];
+    std::vector<std::size_t> starts(RANK_COUNT + 1u, 0u);
+    for (std::size_t at = 0; at < count; ++at) {
+        ++starts[ranks[at] + 1u];
+    }
+    startsFromCounts(starts);
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t at = 0; at < count; ++at) {
+        to[next[ranks[at]]++] = from[at];
+    }
+    return starts;
+}
+
+// rankBit[j] = 2^r when P0[corner + 2^j] is the r-th smallest (from 0) over
+// the bits j of dashUnion: the neighbour key compares these ranks in place
+// of the positions.
+void neighbourRanks(const InputIndex& index, std::uint32_t corner, std::uint32_t dashUnion,
+                    std::uint32_t (&rankBit)[MOST_BITS])
+{
+    std::uint64_t byPosition[MOST_BITS]; // P0 << 8 | j
     std::int32_t count = 0;
-    for (std::uint32_t dashes = cube.dashes; dashes != 0u; dashes &= dashes - 1u) {
-        const std::uint32_t lowest = dashes & (0u - dashes);
-        const std::uint32_t bit = lowestBitPosition(lowest);
-        if ((corner.known & lowest) == 0u) {
-            corner.position[bit] = lastPosition(index, cube.ones | lowest);
-            corner.known |= lowest;
-        }
-        neighbours[count++] = corner.position[bit];
+    for (std::uint32_t dashes = dashUnion; dashes != 0u; dashes &= dashes - 1u) {
+        const std::uint32_t bit = lowestBitPosition(dashes);
+        const std::uint32_t neighbour = corner | (std::uint32_t{1} << bit);
+        byPosition[count++] = (std::uint64_t{lastPosition(index, neighbour)} << 8u) | bit;
     }
     // Few values: an insertion sort.
     for (std::int32_t next = 1; next < count; ++next) {
-        const std::uint32_t value = neighbours[next];
+        const std::uint64_t value = byPosition[next];
         std::int32_t place = next;
-        for (; place > 0 && neighbours[place - 1] > value; --place) {
-            neighbours[place] = neighbours[place - 1];
+        for (; place > 0 && byPosition[place - 1] > value; --place) {
+            byPosition[place] = byPosition[place - 1];
         }
-        neighbours[place] = value;
+        byPosition[place] = value;
     }
-    for (std::int32_t place = 0; place < count; ++place) {
-        key[place] = neighbours[zigzag.place[place]];
+    for (std::int32_t rank = 0; rank < count; ++rank) {
+        rankBit[byPosition[rank] & 0xFFu] = std::uint32_t{1} << static_cast<std::uint32_t>(rank);
     }
 }
 
-// Entries first to last that share a 0-corner: in the order of their
-// neighbour keys, descending in odd generations.
-void orderSharedCorner(const InputIndex& index, OrderEntry* first, OrderEntry* last,
-                       TieScratch& scratch)
+// The ranks of the neighbours of a dash set, as a set.
+std::uint32_t ranksOf(std::uint32_t dashes, const std::uint32_t (&rankBit)[MOST_BITS])
 {
-    const std::int32_t g = bitCount(first->cube.dashes);
-    const std::size_t width = static_cast<std::size_t>(g);
-    const Zigzag& zigzag = ZIGZAGS.of[g];
-    const std::size_t count = static_cast<std::size_t>(last - first);
-    scratch.keys.resize(count * width);
-    scratch.order.resize(count);
-    CornerNeighbours corner;
-    corner.known = 0u;
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        neighbourKey(index, first[entry].cube, zigzag, corner, &scratch.keys[entry * width]);
-        scratch.order[entry] = static_cast<std::uint32_t>(entry);
+    std::uint32_t ranks = 0u;
+    for (; dashes != 0u; dashes &= dashes - 1u) {
+        ranks |= rankBit[lowestBitPosition(dashes)];
     }
-    const std::uint32_t* const keys = scratch.keys.data();
-    if (count == 2u) {
-        const bool ascending =
-            std::lexicographical_compare(keys, keys + width, keys + width, keys + 2 * width);
-        if (ascending == (g % 2 == 1)) {
-            std::swap(first[0], first[1]);
+    return ranks;
+}
+
+// A neighbour key (u[pi(1)], ..., u[pi(g)]) with each u as its rank, one
+// byte each, eight to a word from its high end, so that keys compare as
+// their words do: the key of a set of ranks, whose set bits, from the
+// lowest, are the ranks of u[1], u[2], ..., each put in its field of the
+// zigzag.
+void keyOfRanks(std::uint32_t ranks, const Zigzag& zigzag, std::uint64_t* key)
+{
+    for (std::int32_t next = 0; ranks != 0u; ranks &= ranks - 1u, ++next) {
+        const std::uint32_t field = zigzag.fieldOf[next];
+        key[field / 8u] |= std::uint64_t{lowestBitPosition(ranks)} << (56u - 8u * (field % 8u));
+    }
+}
+
+// Most runs are small: at most SMALL_DASHES dashes in all, so that a set of
+// ranks is below 2^SMALL_DASHES, and at most SMALL_G dashes each, so that
+// the key leaves its low byte free. Their keys come from a table, with the
+// entry's place in the run in the low byte: a run holds at most
+// SMALL_RUN_MAX = C(8, 4) dash sets.
+constexpr std::int32_t SMALL_DASHES = 8;
+constexpr std::int32_t SMALL_G = 7;
+constexpr std::size_t SMALL_RUN_MAX = 70;
+
+struct SmallKeys {
+    std::uint64_t of[SMALL_G + 1][std::size_t{1} << SMALL_DASHES]; // by g, then ranks
+};
+
+constexpr SmallKeys makeSmallKeys()
+{
+    SmallKeys table{};
+    for (std::int32_t g = 1; g <= SMALL_G; ++g) {
+        for (std::uint32_t ranks = 0; ranks < (std::uint32_t{1} << SMALL_DASHES); ++ranks) {
+            std::int32_t next = 0;
+            for (std::uint32_t rank = 0; rank < static_cast<std::uint32_t>(SMALL_DASHES); ++rank) {
+                if (((ranks >> rank) & 1u) != 0u && next < g) {
+                    const std::uint32_t field = ZIGZAGS.of[g].fieldOf[next++];
+                    table.of[g][ranks] |= std::uint64_t{rank} << (56u - 8u * field);
+                }
+            }
         }
-        return;
     }
-    scratch.entries.assign(first, last);
-    std::sort(scratch.order.begin(), scratch.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t* const keyA = keys + a * width;
-        const std::uint32_t* const keyB = keys + b * width;
-        return g % 2 == 1 ? std::lexicographical_compare(keyB, keyB + width, keyA, keyA + width)
-                          : std::lexicographical_compare(keyA, keyA + width, keyB, keyB + width);
+    return table;
+}
+
+constexpr SmallKeys SMALL_KEYS = makeSmallKeys();
+
+// A key of any run, and the dash set it belongs to.
+struct TieEntry {
+    std::uint64_t key[MOST_BITS / 8];
+    std::uint32_t dashes;
+};
+
+// Reused from one run of shared 0-corners to the next.
+struct TieScratch {
+    std::vector<TieEntry> entries;
+};
+
+// True when a comes before b: keys of words words, ascending.
+bool keyBefore(const TieEntry& a, const TieEntry& b, std::size_t words)
+{
+    for (std::size_t word = 0; word < words; ++word) {
+        if (a.key[word] != b.key[word]) {
+            return a.key[word] < b.key[word];
+        }
+    }
+    return false;
+}
+
+// A run of a few dash sets, by keys from the table.
+void orderSmallRun(MaskCube* first, std::size_t count, const std::uint32_t (&rankBit)[MOST_BITS],
+                   std::int32_t g)
+{
+    const std::uint64_t* const keyOf = SMALL_KEYS.of[g];
+    const bool descending = g % 2 == 1;
+    std::uint64_t keys[SMALL_RUN_MAX];
+    std::uint32_t dashes[SMALL_RUN_MAX];
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        dashes[entry] = first[entry].dashes;
+        const std::uint64_t key = keyOf[ranksOf(dashes[entry], rankBit)] | entry;
+        // Few keys: an insertion sort as they come.
+        std::size_t place = entry;
+        for (; place > 0 && keys[place - 1] > key; --place) {
+            keys[place] = keys[place - 1];
+        }
+        keys[place] = key;
+    }
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::uint64_t key = keys[descending ? count - 1u - entry : entry];
+        first[entry].dashes = dashes[key & 0xFFu];
+    }
+}
+
+// Any run, by keys of as many words as g needs.
+void orderLargeRun(MaskCube* first, std::size_t count, const std::uint32_t (&rankBit)[MOST_BITS],
+                   std::int32_t g, TieScratch& scratch)
+{
+    std::vector<TieEntry>& entries = scratch.entries;
+    entries.resize(count);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        entries[entry] = TieEntry{{0u, 0u, 0u, 0u}, first[entry].dashes};
+        keyOfRanks(ranksOf(first[entry].dashes, rankBit), ZIGZAGS.of[g], entries[entry].key);
+    }
+    const std::size_t words = static_cast<std::size_t>(g + 7) / 8u;
+    const bool descending = g % 2 == 1;
+    std::sort(entries.begin(), entries.end(), [&](const TieEntry& a, const TieEntry& b) {
+        return descending ? keyBefore(b, a, words) : keyBefore(a, b, words);
     });
     for (std::size_t entry = 0; entry < count; ++entry) {
-        first[entry] = scratch.entries[scratch.order[entry]];
+        first[entry].dashes = entries[entry].dashes;
     }
 }
 
-void orderTies(const InputIndex& index, std::vector<OrderEntry>& entries, WorkMeter& meter)
+// P0 of the neighbours of prime over its dash bits, ascending; returns g.
+std::int32_t sortedNeighbours(const InputIndex& index, MaskCube prime,
+                              std::uint32_t (&positions)[MOST_BITS])
 {
-    TieScratch scratch;
+    std::int32_t count = 0;
+    for (std::uint32_t dashes = prime.dashes; dashes != 0u; dashes &= dashes - 1u) {
+        const std::uint32_t position = lastPosition(index, prime.ones | (dashes & (0u - dashes)));
+        std::int32_t place = count++;
+        for (; place > 0 && positions[place - 1] > position; --place) {
+            positions[place] = positions[place - 1];
+        }
+        positions[place] = position;
+    }
+    return count;
+}
+
+// Two primes that share a 0-corner, the most common run, compared by their
+// neighbour keys directly: two dash sets give two sorted u that differ at
+// some place, since every neighbour has a position of its own.
+void orderPair(const InputIndex& index, MaskCube* first)
+{
+    std::uint32_t a[MOST_BITS];
+    std::uint32_t b[MOST_BITS];
+    const std::int32_t g = sortedNeighbours(index, first[0], a);
+    sortedNeighbours(index, first[1], b);
+    const Zigzag& zigzag = ZIGZAGS.of[g];
+    std::int32_t place = 0;
+    while (a[zigzag.place[place]] == b[zigzag.place[place]]) {
+        ++place;
+    }
+    const bool ascending = a[zigzag.place[place]] < b[zigzag.place[place]];
+    if (ascending == (g % 2 == 1)) {
+        std::swap(first[0].dashes, first[1].dashes);
+    }
+}
+
+// The primes first[0, count) share a 0-corner: puts them in the order of
+// their neighbour keys, descending in odd generations.
+void orderSharedCorner(const InputIndex& index, MaskCube* first, std::size_t count,
+                       TieScratch& scratch)
+{
+    if (count == 2u) {
+        orderPair(index, first);
+        return;
+    }
+    std::uint32_t dashUnion = 0u;
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        dashUnion |= first[entry].dashes;
+    }
+    std::uint32_t rankBit[MOST_BITS];
+    neighbourRanks(index, first->ones, dashUnion, rankBit);
+    const std::int32_t g = bitCount(first->dashes);
+    if (g <= SMALL_G && bitCount(dashUnion) <= SMALL_DASHES) {
+        orderSmallRun(first, count, rankBit, g);
+    } else {
+        orderLargeRun(first, count, rankBit, g, scratch);
+    }
+}
+
+// The primes first[0, count) of one rank, ascending by P0 of their
+// 0-corners: turned round in odd generations, and each run of one 0-corner
+// put in the order of its neighbour keys.
+void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::size_t count,
+               TieScratch& scratch)
+{
+    if (descending) {
+        std::reverse(first, first + count);
+    }
     std::size_t start = 0;
-    while (start < entries.size()) {
-        std::size_t end = start + 1;
-        while (end < entries.size() && entries[end].key == entries[start].key) {
+    while (start < count) {
+        std::size_t end = start + 1u;
+        while (end < count && first[end].ones == first[start].ones) {
             ++end;
         }
-        if (end - start > 1u && entries[start].cube.dashes != 0u) {
-            orderSharedCorner(index, entries.data() + start, entries.data() + end, scratch);
-            tickMeter(meter, static_cast<std::int64_t>(end - start));
+        if (end - start > 1u) {
+            orderSharedCorner(index, first + start, end - start, scratch);
         }
         start = end;
     }
 }
 
-// The entries of every prime with dashes, in their first sort, and the
-// primes without dashes in pointPrimes; primes is released once read, so
-// that it and the sort's two arrays are never held at once.
-std::vector<OrderEntry> dashedEntries(const InputIndex& index, const KeyLayout& layout,
-                                      std::vector<MaskCube>& primes,
-                                      std::vector<std::uint32_t>& pointPrimes)
+// The primes with dashes, in the report's order, at the front of primes,
+// and the masks of those without in pointPrimes: all by P0 of their
+// 0-corners, then by rank, keeping that order (generation 0 comes last),
+// then each rank of primes with dashes on its own.
+void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
+                 std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter)
 {
-    std::vector<OrderEntry> entries;
-    entries.reserve(primes.size());
-    for (const MaskCube cube : primes) {
-        if (cube.dashes == 0u) {
-            pointPrimes.push_back(cube.ones);
-            continue;
-        }
-        const std::int32_t g = bitCount(cube.dashes);
-        const std::int32_t group = bitCount(cube.ones);
-        entries.push_back(
-            OrderEntry{sortKey(layout, g, group, lastPosition(index, cube.ones)), cube});
+    const std::size_t count = primes.size();
+    std::vector<std::size_t> starts;
+    {
+        const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count);
+        const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count);
+        sortByLastPosition(index, primes, count, byPosition.get(), keys.get());
+        tickMeter(meter, static_cast<std::int64_t>(count));
+        starts = sortByRank(byPosition.get(), count, keys.get(), primes);
     }
-    std::vector<MaskCube>().swap(primes);
-    return entries;
+    const std::size_t dashed = starts[FIRST_POINT_RANK];
+    for (std::size_t at = dashed; at < count; ++at) {
+        pointPrimes.push_back(primes[at].ones);
+    }
+    primes.resize(dashed);
+    TieScratch scratch;
+    for (std::uint32_t rank = 0; rank < FIRST_POINT_RANK; ++rank) {
+        const std::size_t size = starts[rank + 1u] - starts[rank];
+        if (size > 1u) {
+            orderRank(index, rankRunsDescending(rank), primes.data() + starts[rank], size, scratch);
+            tickMeter(meter, static_cast<std::int64_t>(size));
+            setPhaseDone(meter,
+                         static_cast<double>(starts[rank + 1u]) / static_cast<double>(dashed));
+        }
+    }
 }
 
-// The entries of every prime, the primes of generation 0 last.
-std::vector<OrderEntry> sortedEntries(const InputIndex& index, const KeyLayout& layout,
-                                      std::vector<MaskCube>& primes, WorkMeter& meter)
+// ---- generation 0 --------------------------------------------------------------
+
+// The mask of every input position.
+std::vector<std::uint32_t> masksByPosition(const InputIndex& index)
 {
-    std::vector<std::uint32_t> pointPrimes;
-    std::vector<OrderEntry> entries = dashedEntries(index, layout, primes, pointPrimes);
-    radixSort(
-        entries, [](const OrderEntry& entry) { return entry.key; },
-        layout.positionBits + RANK_BITS);
-    tickMeter(meter, static_cast<std::int64_t>(entries.size()));
-    orderTies(index, entries, meter);
-    std::vector<OrderEntry> points = pointEntries(index, layout, pointPrimes);
-    if (entries.empty()) {
-        return points;
+    std::vector<std::uint32_t> maskAt(index.byPoint.size());
+    for (std::size_t point = 0; point < index.points.size(); ++point) {
+        for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
+             ++entry) {
+            maskAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
+                index.points[point];
+        }
     }
-    entries.insert(entries.end(), points.begin(), points.end());
-    return entries;
+    return maskAt;
+}
+
+// The mask of every input position that holds a prime, 0 at the others.
+// primeAt[position] is 1 when the input term at position is a prime.
+std::vector<std::uint8_t> primePositions(const InputIndex& index,
+                                         std::vector<std::uint32_t>& pointPrimes)
+{
+    std::vector<std::uint8_t> primeAt(index.byPoint.size(), 0u);
+    radixSort(
+        pointPrimes, [](std::uint32_t mask) { return mask; },
+        static_cast<std::uint32_t>(index.width));
+    std::size_t point = 0;
+    for (const std::uint32_t mask : pointPrimes) {
+        while (index.points[point] != mask) {
+            ++point;
+        }
+        for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
+             ++entry) {
+            primeAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] = 1u;
+        }
+    }
+    return primeAt;
+}
+
+// Generation 0 from out[from] on: each prime point once per input copy, in
+// input order, the groups from the most 1s down (a counting sort by group).
+void writePointEntries(const InputIndex& index, std::vector<std::uint32_t> pointPrimes,
+                       std::vector<MaskCube>& out, std::size_t from)
+{
+    if (pointPrimes.empty()) {
+        out.resize(from);
+        return;
+    }
+    const std::vector<std::uint8_t> primeAt = primePositions(index, pointPrimes);
+    std::vector<std::uint32_t>().swap(pointPrimes);
+    const std::vector<std::uint32_t> maskAt = masksByPosition(index);
+    std::size_t starts[MOST_BITS + 2] = {};
+    for (std::size_t position = 0; position < primeAt.size(); ++position) {
+        if (primeAt[position] != 0u) {
+            ++starts[MOST_BITS + 1 - bitCount(maskAt[position])];
+        }
+    }
+    starts[0] = from;
+    for (std::int32_t group = 0; group <= MOST_BITS; ++group) {
+        starts[group + 1] += starts[group];
+    }
+    out.resize(starts[MOST_BITS + 1]);
+    for (std::size_t position = 0; position < primeAt.size(); ++position) {
+        if (primeAt[position] != 0u) {
+            const std::uint32_t mask = maskAt[position];
+            out[starts[MOST_BITS - bitCount(mask)]++] = MaskCube{mask, 0u};
+        }
+    }
 }
 
 } // namespace
@@ -337,12 +534,8 @@ std::vector<MaskCube> reportOrder(InputIndex& index, std::vector<MaskCube> prime
 {
     buildTable(index, primes.size());
     tickMeter(meter, static_cast<std::int64_t>(primes.size()));
-    const std::vector<OrderEntry> entries =
-        sortedEntries(index, keyLayout(index.byPoint.size()), primes, meter);
-    std::vector<MaskCube> ordered;
-    ordered.reserve(entries.size());
-    for (const OrderEntry& entry : entries) {
-        ordered.push_back(entry.cube);
-    }
-    return ordered;
+    std::vector<std::uint32_t> pointPrimes;
+    orderDashed(index, primes, pointPrimes, meter);
+    writePointEntries(index, std::move(pointPrimes), primes, primes.size());
+    return primes;
 }

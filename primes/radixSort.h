@@ -1,10 +1,12 @@
 #pragma once
 
 // Internal to primes/: a stable least-significant-digit radix sort of
-// records by an unsigned key of up to 64 bits, 11 bits a pass. The counts of
-// every digit come from one read of the records, and a digit that is the
-// same for every record costs no pass; records in order already cost one
-// read.
+// records by an unsigned key of up to 64 bits, in passes of at most 11 bits
+// (a key of 16 bits takes two passes of 8). The counts of every digit come
+// from one read of the records, and a digit that is the same for every
+// record costs no pass; records in order already cost one read. A few
+// records are sorted by merging instead: the counts of one pass alone are
+// up to 2048 words to clear and add up.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,39 +15,52 @@
 #include <vector>
 
 constexpr std::uint32_t RADIX_BITS = 11;
-constexpr std::uint32_t RADIX_BUCKETS = std::uint32_t{1} << RADIX_BITS;
 
+// Up to this many records a merge sort takes fewer steps than the counts.
+constexpr std::size_t RADIX_MIN_RECORDS = 256;
+
+// Sorts records by keyOf(record), which has at most keyBits bits.
 template <typename Record, typename KeyOf>
 void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits)
 {
     const auto inOrder = [&](const Record& a, const Record& b) { return keyOf(a) <= keyOf(b); };
-    if (std::adjacent_find(records.begin(), records.end(), std::not_fn(inOrder)) == records.end()) {
+    if (keyBits == 0u ||
+        std::adjacent_find(records.begin(), records.end(), std::not_fn(inOrder)) == records.end()) {
         return; // sorted already, as input numbers often are
     }
+    if (records.size() <= RADIX_MIN_RECORDS) {
+        std::stable_sort(records.begin(), records.end(),
+                         [&](const Record& a, const Record& b) { return keyOf(a) < keyOf(b); });
+        return;
+    }
     const std::uint32_t passes = (keyBits + RADIX_BITS - 1u) / RADIX_BITS;
-    std::vector<std::size_t> starts(static_cast<std::size_t>(passes) * RADIX_BUCKETS, 0u);
+    const std::uint32_t digitBits = (keyBits + passes - 1u) / passes;
+    const std::size_t buckets = std::size_t{1} << digitBits;
+    const std::size_t digitMask = buckets - 1u;
+    std::vector<std::size_t> starts(passes * buckets, 0u);
     for (const Record& record : records) {
         const std::uint64_t key = keyOf(record);
         for (std::uint32_t pass = 0; pass < passes; ++pass) {
-            ++starts[pass * RADIX_BUCKETS + ((key >> (pass * RADIX_BITS)) & (RADIX_BUCKETS - 1u))];
+            ++starts[pass * buckets +
+                     (static_cast<std::size_t>(key >> (pass * digitBits)) & digitMask)];
         }
     }
-    std::vector<Record> other(records.size());
+    std::vector<Record> buffer(records.size());
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
-        std::size_t* const start = &starts[pass * RADIX_BUCKETS];
-        if (std::find(start, start + RADIX_BUCKETS, records.size()) != start + RADIX_BUCKETS) {
+        std::size_t* const start = &starts[pass * buckets];
+        if (std::find(start, start + buckets, records.size()) != start + buckets) {
             continue; // one digit for all: nothing moves
         }
         std::size_t total = 0;
-        for (std::uint32_t bucket = 0; bucket < RADIX_BUCKETS; ++bucket) {
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
             const std::size_t count = start[bucket];
             start[bucket] = total;
             total += count;
         }
-        const std::uint32_t shift = pass * RADIX_BITS;
+        const std::uint32_t shift = pass * digitBits;
         for (const Record& record : records) {
-            other[start[(keyOf(record) >> shift) & (RADIX_BUCKETS - 1u)]++] = record;
+            buffer[start[static_cast<std::size_t>(keyOf(record) >> shift) & digitMask]++] = record;
         }
-        records.swap(other);
+        records.swap(buffer);
     }
 }

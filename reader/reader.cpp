@@ -16,26 +16,34 @@ enum class LineResult { carryOn, stop, formatError, unknownOption };
 struct ReaderState {
     ReadTerms& terms;
     TextInput& input;
-    char lineBuffer[LINE_CAPACITY];
 };
+
+// The value of a digit; 10 or more for any other character (the
+// subtraction wraps below '0' by design).
+std::uint32_t digitOf(char character)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(character)) - std::uint32_t{'0'};
+}
 
 bool isDigit(char character)
 {
-    return character >= '0' && character <= '9';
+    return digitOf(character) < 10u;
 }
 
+// The white space that the conversion skips, the line feed aside: a line
+// ends there, and what follows it belongs to the next line.
 bool isConversionSpace(char character)
 {
-    return character == ' ' || character == '\t' || character == '\n' || character == '\v' ||
-           character == '\f' || character == '\r';
+    return character == ' ' || character == '\t' || character == '\v' || character == '\f' ||
+           character == '\r';
 }
 
 // The run of digits at text, modulo 2^32; text moves past it.
 std::uint32_t digitsValue(const char*& text)
 {
     std::uint32_t value = 0u;
-    for (; isDigit(*text); ++text) {
-        value = value * 10u + static_cast<std::uint32_t>(*text - '0');
+    for (std::uint32_t digit = digitOf(*text); digit < 10u; digit = digitOf(*++text)) {
+        value = value * 10u + digit;
     }
     return value;
 }
@@ -58,30 +66,37 @@ std::int32_t convertDecimal(const char* text)
     return bitsAsSigned(value); // the accumulated digits wrap modulo 2^32 by design
 }
 
+// A line of LINE_CAPACITY - 1 characters holds at most this many tokens.
+constexpr std::size_t MOST_LINE_NUMBERS = LINE_CAPACITY / 2;
+
 // Appends a term for every space-separated token of the next line that
 // begins with a digit. The line is a number line whatever it holds; it ends
-// at its line feed or at its first NUL.
+// at its line feed or at its first NUL. The numbers of the line are
+// gathered first and appended at once.
 void readNumberLine(ReaderState& state, std::vector<std::int32_t>& numbers)
 {
-    if (!readLine(state.input, state.lineBuffer)) {
+    const char* q = readLine(state.input);
+    if (q == nullptr) {
         return;
     }
-    const char* q = state.lineBuffer;
+    std::int32_t line[MOST_LINE_NUMBERS];
+    std::size_t count = 0;
     for (;;) {
         while (*q == ' ') {
             ++q;
         }
         if (*q == '\n' || *q == '\0') {
-            return;
+            break;
         }
         if (isDigit(*q)) {
             // At a digit the conversion is the digits' value alone.
-            numbers.push_back(bitsAsSigned(digitsValue(q)));
+            line[count++] = bitsAsSigned(digitsValue(q));
         }
         while (*q != ' ' && *q != '\n' && *q != '\0') {
             ++q;
         }
     }
+    numbers.insert(numbers.end(), line, line + count);
 }
 
 // A count line: ".i" and a space. Fails on a count outside 0 to 2^30 - 1,
@@ -128,10 +143,10 @@ LineResult readDirective(ReaderState& state, const char* directive)
 
 LineResult readOneLine(ReaderState& state)
 {
-    if (!readLine(state.input, state.lineBuffer)) {
+    const char* first = readLine(state.input);
+    if (first == nullptr) {
         return LineResult::stop;
     }
-    const char* first = state.lineBuffer;
     while (*first == ' ') {
         ++first;
     }
@@ -148,7 +163,7 @@ LineResult readOneLine(ReaderState& state)
 
 ReadOutcome readTerms(TextInput& input, ReadTerms& terms)
 {
-    ReaderState state{terms, input, {}};
+    ReaderState state{terms, input};
     LineResult result = LineResult::carryOn;
     while (result == LineResult::carryOn) {
         result = readOneLine(state);

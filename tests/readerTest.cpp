@@ -188,6 +188,57 @@ TEST(ReadDescription, ReadsBytesInMemoryAsTheFileOfThem)
     }
 }
 
+// An open stream is read a line at a time, so that nothing past the
+// description leaves it, yet every row reads as its file does.
+TEST(ReadDescription, ReadsAStreamAsTheFileOfIt)
+{
+    for (const ReadCase& row : readCases) {
+        SCOPED_TRACE(row.name);
+        const ReadResult fromFile = readText(row.input);
+        const ReadResult fromStream = readStream(row.input);
+        EXPECT_EQ(fromFile.status, fromStream.status);
+        EXPECT_EQ(fromFile.function.variables, fromStream.function.variables);
+        EXPECT_EQ(fromFile.function.minterms, fromStream.function.minterms);
+        EXPECT_EQ(fromFile.function.dontCares, fromStream.function.dontCares);
+    }
+}
+
+// Lines are found in blocks of 64 KiB: a carriage return and line feed
+// pair split by the end of a block is still one line feed, and every byte
+// after the last carriage return arrives once, whatever the alignment of
+// the pairs and of what follows them. Over 80,000 bytes of blank CR LF lines
+// shifted by a line of 0 to 16 spaces, then a tail of 0 to 8 digits, every
+// source reads the same terms.
+TEST(ReadDescription, ReadsCarriageReturnsAtEveryPlaceOfABlock)
+{
+    std::string blankLines;
+    for (std::int32_t line = 0; line < 40000; ++line) {
+        blankLines += "\r\n";
+    }
+    for (std::size_t shift = 0; shift <= 16; ++shift) {
+        for (std::size_t digits = 0; digits <= 8; ++digits) {
+            SCOPED_TRACE("shift " + std::to_string(shift) + ", digits " + std::to_string(digits));
+            const std::string tail(digits, '7');
+            const std::string input = ".i 30\n" + std::string(shift, ' ') + "\r\n" + blankLines +
+                                      ".m\r\n1 2 3\r\n.d\n" + tail + "\n";
+            const std::vector<std::int32_t> dontCares =
+                digits == 0 ? std::vector<std::int32_t>{}
+                            : std::vector<std::int32_t>{std::stoi(tail)};
+            pimgen::Function fromMemory;
+            const pimgen::Status memoryStatus =
+                pimgen::readDescriptionText(input.data(), input.size(), fromMemory);
+            const ReadResult fromFile = readText(input);
+            const ReadResult fromStream = readStream(input);
+            for (const ReadResult& result :
+                 {ReadResult{memoryStatus, fromMemory}, fromFile, fromStream}) {
+                EXPECT_EQ(pimgen::Status::ok, result.status);
+                EXPECT_EQ((std::vector<std::int32_t>{1, 2, 3}), result.function.minterms);
+                EXPECT_EQ(dontCares, result.function.dontCares);
+            }
+        }
+    }
+}
+
 TEST(ReadDescription, KeepsTheNumbersAsReadForTheCountInForce)
 {
     const ReadResult result = readText(".i 3\n.i 5\n.m\n1\n.d\n41\n");

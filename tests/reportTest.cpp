@@ -21,9 +21,69 @@ TEST(WriteReport, PrintsTheNumbersAsTheirCubesReadAndThePrimesInTheirOrder)
               reportOf(3, {13, 1, 1}, {-1}, {{5u, 0u}, {0u, 5u}}));
 }
 
+// The text of a prime a position at a time: bit b is position n - 1 - b,
+// and positions left of the 32 rightmost are '0'.
+std::string textOneByOne(std::int32_t n, MaskCube prime)
+{
+    std::string text;
+    for (std::int32_t position = 0; position < n; ++position) {
+        const std::int32_t bit = n - 1 - position;
+        const std::uint32_t mask =
+            bit < 32 ? std::uint32_t{1} << static_cast<std::uint32_t>(bit) : 0u;
+        text += (prime.dashes & mask) != 0u ? '-' : ((prime.ones & mask) != 0u ? '1' : '0');
+    }
+    return text;
+}
+
+// Widths on both sides of every byte of the masks, and past the 32 bits;
+// masks with dashes and ones in every byte, at the top bit and at bit 0.
+TEST(PrimeText, WritesEveryWidthAPositionAtATimeWould)
+{
+    const std::int32_t widths[] = {0, 1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40, 4097};
+    const MaskCube primes[] = {{0u, 0u},
+                               {0xFFFFFFFFu, 0u},
+                               {0u, 0xFFFFFFFFu},
+                               {0x80000001u, 0x40000002u},
+                               {0x5A3C0F81u, 0x2543F07Eu},
+                               {0x00010000u, 0x0000FF00u}};
+    for (const std::int32_t n : widths) {
+        for (const MaskCube prime : primes) {
+            const std::uint32_t kept = n >= 32 ? ~0u : (std::uint32_t{1} << n) - 1u;
+            const MaskCube cut{prime.ones & kept, prime.dashes & kept};
+            SCOPED_TRACE(std::to_string(n) + " positions, ones " + std::to_string(cut.ones) +
+                         ", dashes " + std::to_string(cut.dashes));
+            std::string text(static_cast<std::size_t>(n), '?');
+            primeTextFromMasks(n, cut, text.data());
+            EXPECT_EQ(textOneByOne(n, cut), text);
+            const std::string report = reportOf(n, {}, {}, {cut, cut});
+            const std::string lines = textOneByOne(n, cut) + "\n" + textOneByOne(n, cut) + "\n";
+            EXPECT_EQ(lines + ".end\n", report.substr(report.size() - lines.size() - 5u));
+        }
+    }
+}
+
 TEST(WriteReport, PrintsNegativeValuesOfWideCubes)
 {
     EXPECT_EQ("\n.i 32\n.m\n-2147483648 \n.d\n\n.p 0\n.end\n", reportOf(32, {INT32_MIN}, {}, {}));
+}
+
+// Numbers are written four digits at a time: every count of digits, and
+// the values on both sides of each power of ten, as %d writes them.
+TEST(WriteReport, PrintsEveryNumberAsPrintfWould)
+{
+    std::vector<std::int32_t> numbers = {0, INT32_MAX, INT32_MIN, -1};
+    for (std::int32_t power = 1; power <= 1000000000; power *= 10) {
+        numbers.insert(numbers.end(), {power - 1, power, power + 1, -power, 1 - power});
+        if (power == 1000000000) {
+            break;
+        }
+    }
+    std::string expected = "\n.i 32\n.m\n";
+    for (const std::int32_t number : numbers) {
+        expected += std::to_string(number) + " ";
+    }
+    expected += "\n.d\n\n.p 0\n.end\n";
+    EXPECT_EQ(expected, reportOf(32, numbers, {}, {}));
 }
 
 } // namespace

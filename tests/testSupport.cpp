@@ -40,7 +40,12 @@ std::int32_t listLength(const TermNode* head)
     return length;
 }
 
-ReadResult readText(const std::string& bytes)
+namespace
+{
+
+// Writes bytes to a file of the running test's own, in binary mode, and
+// returns its path.
+std::string writtenFile(const std::string& bytes)
 {
     // CTest runs each test in a process of its own, several at once: the
     // file is named after the test so that they do not share it.
@@ -51,9 +56,27 @@ ReadResult readText(const std::string& bytes)
     std::FILE* const file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+    return path;
+}
 
+} // namespace
+
+ReadResult readText(const std::string& bytes)
+{
+    const std::string path = writtenFile(bytes);
     ReadResult result;
     result.status = pimgen::readDescriptionFile(path.c_str(), result.function);
+    std::remove(path.c_str());
+    return result;
+}
+
+ReadResult readStream(const std::string& bytes)
+{
+    const std::string path = writtenFile(bytes);
+    std::FILE* const stream = std::fopen(path.c_str(), "r");
+    ReadResult result;
+    result.status = pimgen::readDescriptionStream(stream, result.function);
+    std::fclose(stream);
     std::remove(path.c_str());
     return result;
 }

@@ -30,6 +30,9 @@ struct ReadResult {
 // opened with "r".
 ReadResult readText(const std::string& bytes);
 
+// The same through readDescriptionStream, on a stream opened with "r".
+ReadResult readStream(const std::string& bytes);
+
 // What the function printed to standard output.
 template <typename Function> std::string capturedOutput(Function function);
 
