@@ -64,7 +64,7 @@ struct InputIndex {
 // The index of the input terms of a function over n variables: each number
 // cut to its low min(n, 32) bits (inputIndex.cpp).
 InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minterms,
-                          const std::vector<std::int32_t>& dontCares);
+                          const std::vector<std::int32_t>& dontCares, WorkMeter& meter);
 
 // The primes in the report's order (primeOrder.cpp). primes holds each prime
 // once; a prime without dashes is listed once for every input term with its

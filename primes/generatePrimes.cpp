@@ -29,7 +29,7 @@ std::vector<MaskCube> primesInReportOrder(std::int32_t n, const std::vector<std:
                                           const std::vector<std::int32_t>& dontCares,
                                           PrimeEngine engine, WorkMeter& meter)
 {
-    InputIndex index = makeInputIndex(n, minterms, dontCares);
+    InputIndex index = makeInputIndex(n, minterms, dontCares, meter);
     if (index.points.empty()) {
         return {};
     }

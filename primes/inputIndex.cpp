@@ -98,14 +98,16 @@ void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask, st
 // Any order: the terms sorted by mask, stably, so that the copies of one
 // mask stay in input order.
 void addSorted(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
-               const std::vector<std::int32_t>& dontCares, std::uint32_t mask)
+               const std::vector<std::int32_t>& dontCares, std::uint32_t mask, WorkMeter& meter)
 {
     std::vector<std::uint64_t> keyed(minterms.size() + dontCares.size());
     keyNumbers(minterms, mask, 0u, keyed);
     keyNumbers(dontCares, mask, minterms.size(), keyed);
+    tickMeter(meter, static_cast<std::int64_t>(keyed.size()));
     radixSort(
         keyed, [](std::uint64_t key) { return key >> 32; },
-        static_cast<std::uint32_t>(builder.index.width));
+        static_cast<std::uint32_t>(builder.index.width),
+        [&meter](std::size_t records) { tickMeter(meter, static_cast<std::int64_t>(records)); });
     for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
         addTerm(builder, static_cast<std::uint32_t>(keyed[entry] >> 32),
                 static_cast<std::size_t>(keyed[entry] & 0xFFFFFFFFu), entry);
@@ -115,7 +117,7 @@ void addSorted(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
 } // namespace
 
 InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minterms,
-                          const std::vector<std::int32_t>& dontCares)
+                          const std::vector<std::int32_t>& dontCares, WorkMeter& meter)
 {
     InputIndex index;
     index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
@@ -124,8 +126,9 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
     if (ascendingUnder(minterms, mask) && ascendingUnder(dontCares, mask)) {
         addMerged(builder, minterms, dontCares, mask);
     } else {
-        addSorted(builder, minterms, dontCares, mask);
+        addSorted(builder, minterms, dontCares, mask, meter);
     }
+    tickMeter(meter, static_cast<std::int64_t>(minterms.size() + dontCares.size()));
     finishIndex(builder);
     return index;
 }

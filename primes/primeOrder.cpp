@@ -163,32 +163,38 @@ void startsFromCounts(std::vector<std::size_t>& counts)
 // a counting sort over the input positions. Leaves in keys the rank of every
 // prime in its new place.
 void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& from,
-                        std::size_t count, MaskCube* to, std::uint32_t* keys)
+                        std::size_t count, MaskCube* to, std::uint32_t* keys, WorkMeter& meter)
 {
+    const std::int64_t units = static_cast<std::int64_t>(count);
     std::vector<std::size_t> starts(index.byPoint.size() + 1u, 0u);
     for (std::size_t at = 0; at < count; ++at) {
         keys[at] = lastPosition(index, from[at].ones);
         ++starts[keys[at] + 1u];
     }
+    tickMeter(meter, units);
     startsFromCounts(starts);
     for (std::size_t at = 0; at < count; ++at) {
         const std::size_t place = starts[keys[at]]++;
         to[place] = from[at];
     }
+    tickMeter(meter, units);
     for (std::size_t at = 0; at < count; ++at) {
         keys[at] = rankOf(to[at]);
     }
+    tickMeter(meter, units);
 }
 
 // Copies from[0, count) back to to[0, count) ascending by rank, keeping the
 // order within a rank, and returns where each rank starts, then count.
 std::vector<std::size_t> sortByRank(const MaskCube* from, std::size_t count,
-                                    const std::uint32_t* ranks, std::vector<MaskCube>& to)
+                                    const std::uint32_t* ranks, std::vector<MaskCube>& to,
+                                    WorkMeter& meter)
 {
     std::vector<std::size_t> starts(RANK_COUNT + 1u, 0u);
     for (std::size_t at = 0; at < count; ++at) {
         ++starts[ranks[at] + 1u];
     }
+    tickMeter(meter, static_cast<std::int64_t>(count));
     startsFromCounts(starts);
     std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     for (std::size_t at = 0; at < count; ++at) {
@@ -438,9 +444,9 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
     {
         const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count);
         const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count);
-        sortByLastPosition(index, primes, count, byPosition.get(), keys.get());
+        sortByLastPosition(index, primes, count, byPosition.get(), keys.get(), meter);
+        starts = sortByRank(byPosition.get(), count, keys.get(), primes, meter);
         tickMeter(meter, static_cast<std::int64_t>(count));
-        starts = sortByRank(byPosition.get(), count, keys.get(), primes);
     }
     const std::size_t dashed = starts[FIRST_POINT_RANK];
     for (std::size_t at = dashed; at < count; ++at) {

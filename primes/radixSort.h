@@ -19,9 +19,11 @@ constexpr std::uint32_t RADIX_BITS = 11;
 // Up to this many records a merge sort takes fewer steps than the counts.
 constexpr std::size_t RADIX_MIN_RECORDS = 256;
 
-// Sorts records by keyOf(record), which has at most keyBits bits.
-template <typename Record, typename KeyOf>
-void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits)
+// Sorts records by keyOf(record), which has at most keyBits bits, calling
+// afterPass(records.size()) after each pass over the records.
+template <typename Record, typename KeyOf, typename AfterPass>
+void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
+               AfterPass afterPass)
 {
     const auto inOrder = [&](const Record& a, const Record& b) { return keyOf(a) <= keyOf(b); };
     if (keyBits == 0u ||
@@ -45,6 +47,7 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits)
                      (static_cast<std::size_t>(key >> (pass * digitBits)) & digitMask)];
         }
     }
+    afterPass(records.size());
     std::vector<Record> buffer(records.size());
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         std::size_t* const start = &starts[pass * buckets];
@@ -62,5 +65,13 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits)
             buffer[start[static_cast<std::size_t>(keyOf(record) >> shift) & digitMask]++] = record;
         }
         records.swap(buffer);
+        afterPass(records.size());
     }
+}
+
+// radixSort with nothing to do between passes.
+template <typename Record, typename KeyOf>
+void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits)
+{
+    radixSort(records, keyOf, keyBits, [](std::size_t) {});
 }

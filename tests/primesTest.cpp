@@ -246,9 +246,9 @@ TEST(PrimeOrder, GivesTheTabularOrderFromThePrimesAlone)
         ProblemDescription* const reference = drawnDescription(random, round, sizes, 9);
         const std::int32_t size = reference->inputCount;
         generatePrimesLookup(reference);
-        InputIndex index = makeInputIndex(size, numbersOfList(size, reference->minterms),
-                                          numbersOfList(size, reference->dontCares));
         WorkMeter meter = quietWorkMeter();
+        InputIndex index = makeInputIndex(size, numbersOfList(size, reference->minterms),
+                                          numbersOfList(size, reference->dontCares), meter);
         const std::vector<MaskCube> ordered =
             reportOrder(index, distinctMasks(size, reference->primes), meter);
         ASSERT_EQ(masksOfList(size, reference->primes), ordered)
