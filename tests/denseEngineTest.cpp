@@ -49,26 +49,6 @@ std::vector<PathName> runnablePaths()
     return paths;
 }
 
-// Each cube is distinct, an implicant of the points, and no dash more makes
-// another implicant of it.
-void expectDistinctPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
-                          const std::vector<MaskCube>& cubes)
-{
-    const std::vector<MaskCube> sorted = sortCubes(cubes);
-    EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end()));
-    for (const MaskCube& cube : sorted) {
-        ASSERT_EQ(0u, cube.ones & cube.dashes) << cube;
-        ASSERT_TRUE(isImplicantOf(points, cube.ones, cube.dashes)) << cube;
-        for (std::int32_t position = 0; position < width; ++position) {
-            const std::uint32_t bit = std::uint32_t{1} << static_cast<std::uint32_t>(position);
-            if ((cube.dashes & bit) == 0u) {
-                EXPECT_FALSE(isImplicantOf(points, cube.ones & ~bit, cube.dashes | bit))
-                    << cube << " grows at bit " << position;
-            }
-        }
-    }
-}
-
 struct StructuredCase {
     const char* name;
     std::int32_t width;
@@ -98,7 +78,7 @@ TEST(DensePrimes, FindsTheKnownPrimesOfStructuredFunctions)
             for (const MaskCube& cube : primes) {
                 EXPECT_EQ(row.dashesEach, bitCount(cube.dashes)) << cube;
             }
-            expectDistinctPrimes(points, row.width, primes);
+            EXPECT_EQ(0, badPrimes(points, row.width, primes));
         }
     }
 }

@@ -308,17 +308,6 @@ struct StructuredCase {
     bool (*inSet)(std::uint32_t point, std::int32_t n);
 };
 
-// An adder of (n - 1) / 2 bits: a in the high bits, b below, and the carry
-// in at bit 0 when n is odd.
-std::uint32_t adderSum(std::uint32_t point, std::int32_t n)
-{
-    const std::uint32_t bits = static_cast<std::uint32_t>(n / 2);
-    const std::uint32_t carryIn = n % 2 == 1 ? point & 1u : 0u;
-    const std::uint32_t b = (point >> (n % 2 == 1 ? 1u : 0u)) & ((1u << bits) - 1u);
-    const std::uint32_t a = point >> (bits + (n % 2 == 1 ? 1u : 0u));
-    return a + b + carryIn;
-}
-
 const StructuredCase structuredCases[] = {
     {"all points", 10, [](std::uint32_t, std::int32_t) { return true; }},
     {"parity", 10, [](std::uint32_t point, std::int32_t) { return bitCount(point) % 2 == 1; }},

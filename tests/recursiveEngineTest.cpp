@@ -140,13 +140,8 @@ TEST(RecursiveEngine, EdgeFunctionsGiveTheirPrimes)
 // Carry out of a + b (+ carry-in at bit 0): a above b, both of bits bits.
 Points adderCarry(std::int32_t bits, bool carryIn)
 {
-    const std::uint32_t shift = static_cast<std::uint32_t>(bits) + (carryIn ? 1u : 0u);
-    const std::uint32_t low = carryIn ? 1u : 0u;
-    const std::uint32_t operand = bitOf(bits) - 1u;
-    return pointsWhere(2 * bits + (carryIn ? 1 : 0), [=](std::uint32_t point) {
-        const std::uint32_t cin = carryIn ? (point & 1u) : 0u;
-        return (point >> shift) + ((point >> low) & operand) + cin >= bitOf(bits);
-    });
+    const std::int32_t n = 2 * bits + (carryIn ? 1 : 0);
+    return pointsWhere(n, [=](std::uint32_t point) { return (adderSum(point, n) >> bits) != 0u; });
 }
 
 Points atLeast(std::int32_t width, std::int32_t count)
@@ -188,26 +183,6 @@ std::pair<Points, std::size_t> subCubeWithNoise()
 bool hasPoint(const Points& points, std::uint32_t point)
 {
     return std::binary_search(points.begin(), points.end(), point);
-}
-
-// Counts the cubes that are not distinct prime implicants of points. A cube
-// grows by a bit it fixes when the cube across that bit is an implicant too.
-std::int32_t badPrimes(const Points& points, std::int32_t width, std::vector<MaskCube> cubes)
-{
-    cubes = sortCubes(cubes);
-    std::int32_t bad =
-        static_cast<std::int32_t>(cubes.end() - std::unique(cubes.begin(), cubes.end()));
-    const std::uint32_t all = width >= 32 ? ~0u : bitOf(width) - 1u;
-    for (const MaskCube& cube : cubes) {
-        bool prime = (cube.ones & cube.dashes) == 0u && ((cube.ones | cube.dashes) & ~all) == 0u &&
-                     isImplicantOf(points, cube.ones, cube.dashes);
-        for (std::uint32_t bit = 1; prime && bit != 0u && bit <= all; bit <<= 1u) {
-            prime =
-                (cube.dashes & bit) != 0u || !isImplicantOf(points, cube.ones ^ bit, cube.dashes);
-        }
-        bad += prime ? 0 : 1;
-    }
-    return bad;
 }
 
 struct StructuredCase {
@@ -280,7 +255,7 @@ std::vector<StructuredCase> mixedCases()
         {"random function under 20 fixed bits", 32, inside32, 0},
         {"adder carry with noise", 12, sortedDistinct(noisyCarry), 0},
         {"sum bit of a 6-bit adder", 12,
-         pointsWhere(12, [](std::uint32_t p) { return (((p >> 6u) + (p & 63u)) >> 5u) & 1u; }), 0},
+         pointsWhere(12, [](std::uint32_t p) { return ((adderSum(p, 12) >> 5u) & 1u) != 0u; }), 0},
     };
 }
 

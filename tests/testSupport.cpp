@@ -178,3 +178,33 @@ std::vector<MaskCube> recursiveAlone(const std::vector<std::uint32_t>& points, s
     WorkMeter meter = quietWorkMeter();
     return recursivePrimes(points, width, false, meter);
 }
+
+std::int32_t badPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
+                       std::vector<MaskCube> cubes)
+{
+    cubes = sortCubes(cubes);
+    std::int32_t bad =
+        static_cast<std::int32_t>(cubes.end() - std::unique(cubes.begin(), cubes.end()));
+    const std::uint32_t all =
+        width >= 32 ? ~0u : (std::uint32_t{1} << static_cast<std::uint32_t>(width)) - 1u;
+    for (const MaskCube& cube : cubes) {
+        bool prime = (cube.ones & cube.dashes) == 0u && ((cube.ones | cube.dashes) & ~all) == 0u &&
+                     isImplicantOf(points, cube.ones, cube.dashes);
+        for (std::uint32_t bit = 1; prime && bit != 0u && bit <= all; bit <<= 1u) {
+            prime =
+                (cube.dashes & bit) != 0u || !isImplicantOf(points, cube.ones ^ bit, cube.dashes);
+        }
+        bad += prime ? 0 : 1;
+    }
+    return bad;
+}
+
+std::uint32_t adderSum(std::uint32_t point, std::int32_t n)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(n / 2);
+    const std::uint32_t carryInBits = n % 2 == 1 ? 1u : 0u;
+    const std::uint32_t carryIn = point & carryInBits;
+    const std::uint32_t b = (point >> carryInBits) & ((std::uint32_t{1} << bits) - 1u);
+    const std::uint32_t a = point >> (bits + carryInBits);
+    return a + b + carryIn;
+}

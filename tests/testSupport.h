@@ -73,3 +73,14 @@ std::ostream& operator<<(std::ostream& out, const MaskCube& cube);
 // The dense engine and the recursion alone, with a meter that never stops.
 std::vector<MaskCube> denseAlone(const std::vector<std::uint32_t>& points, std::int32_t width);
 std::vector<MaskCube> recursiveAlone(const std::vector<std::uint32_t>& points, std::int32_t width);
+
+// The number of cubes that are not distinct prime implicants of points over
+// width bits: a repeat, a cube with a bit in both masks or above width, one
+// that covers a point outside points, or one that grows across a bit it
+// fixes.
+std::int32_t badPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
+                       std::vector<MaskCube> cubes);
+
+// a + b + carry-in for a point over n variables: an adder of n / 2 bits,
+// a in the high bits, b below, and the carry in at bit 0 when n is odd.
+std::uint32_t adderSum(std::uint32_t point, std::int32_t n);
