@@ -87,3 +87,82 @@ TEST(WriteReport, PrintsEveryNumberAsPrintfWould)
 }
 
 } // namespace
+
+namespace
+{
+
+// The text of a prime over n positions, built a position at a time.
+std::string slowText(std::int32_t n, MaskCube prime)
+{
+    std::string text;
+    for (std::int32_t position = 0; position < n; ++position) {
+        const std::int32_t bit = n - 1 - position;
+        if (bit >= 32) {
+            text += '0';
+            continue;
+        }
+        const std::uint32_t mask = std::uint32_t{1} << static_cast<std::uint32_t>(bit);
+        text += (prime.dashes & mask) != 0u ? '-' : ((prime.ones & mask) != 0u ? '1' : '0');
+    }
+    return text;
+}
+
+// The report built the slow way, a number and a line at a time.
+std::string slowReport(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                       const std::vector<std::int32_t>& dontCares,
+                       const std::vector<MaskCube>& primes)
+{
+    std::string text = "\n.i " + std::to_string(n) + "\n.m\n";
+    for (const std::int32_t number : minterms) {
+        text += std::to_string(reportedNumber(n, number)) + " ";
+    }
+    text += "\n.d\n";
+    for (const std::int32_t number : dontCares) {
+        text += std::to_string(reportedNumber(n, number)) + " ";
+    }
+    text += "\n.p " + std::to_string(primes.size()) + "\n";
+    for (const MaskCube prime : primes) {
+        text += slowText(n, prime) + "\n";
+    }
+    return text + ".end\n";
+}
+
+struct LongReportCase {
+    const char* name;
+    std::int32_t n;
+    std::int32_t numbers; // minterms 0, 7919, 2 * 7919, ... and as many don't-cares
+    std::int32_t primes;  // primes of varied masks
+};
+
+// Reports larger than the block they are gathered in: number lines, cube
+// lines, and lines longer than a block, each across its flushes.
+const LongReportCase longReportCases[] = {
+    {"number lines of over 100 KB", 20, 20000, 3},
+    {"cube lines of over 200 KB", 16, 2, 12000},
+    {"lines of 70,000 positions", 70000, 3, 3},
+    {"lines of 5,000 positions", 5000, 3, 40},
+    {"lines of 4,096 positions, the longest gathered whole", 4096, 3, 40},
+};
+
+TEST(WriteReport, WritesReportsAcrossItsBlocksAsTheyReadLineByLine)
+{
+    for (const LongReportCase& row : longReportCases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::int32_t> minterms;
+        std::vector<std::int32_t> dontCares;
+        for (std::int32_t number = 0; number < row.numbers; ++number) {
+            minterms.push_back(number * 7919);
+            dontCares.push_back(-number * 104729);
+        }
+        std::vector<MaskCube> primes;
+        for (std::int32_t prime = 0; prime < row.primes; ++prime) {
+            const std::uint32_t dashes = static_cast<std::uint32_t>(prime) * 2654435761u;
+            const std::uint32_t ones = ~dashes & (static_cast<std::uint32_t>(prime) * 40503u);
+            primes.push_back(MaskCube{ones, dashes});
+        }
+        EXPECT_EQ(slowReport(row.n, minterms, dontCares, primes),
+                  reportOf(row.n, minterms, dontCares, primes));
+    }
+}
+
+} // namespace
