@@ -9,17 +9,11 @@
 // which its terms entered it. The primes themselves are found without
 // building the generations.
 
+#include "../terms/terms.h"
 #include "workMeter.h"
 
 #include <cstdint>
 #include <vector>
-
-// A prime as bit masks over the low min(n, 32) variables: bit b stands for
-// text position n - 1 - b; the positions further left hold 0.
-struct MaskCube {
-    std::uint32_t ones;   // bits that hold CODE_ONE; never a bit of dashes
-    std::uint32_t dashes; // bits that hold CODE_DASH
-};
 
 // Which engine finds the primes: the one picked for the function, or one of
 // the two engines alone. The dense engine takes at most 24 variables; above

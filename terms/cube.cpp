@@ -123,7 +123,7 @@ void cubeFromMinterm(std::int32_t n, std::int32_t wordCount, std::int32_t number
 {
     // Bit k of the number goes to position n - 1 - k; a number has only 32
     // bits, so the positions left of the 32 rightmost ones stay 0.
-    cubeFromMasks(n, wordCount, CubeMasks{static_cast<std::uint32_t>(number), 0u}, cube);
+    cubeFromMasks(n, wordCount, MaskCube{static_cast<std::uint32_t>(number), 0u}, cube);
 }
 
 std::int32_t cubeOnes(std::int32_t n, const Cube* cube)

@@ -89,7 +89,7 @@ std::uint64_t fieldWindow(const Cube* cube, std::int32_t first)
 // fields. Four positions to a byte: group q's nibble goes to bits 28 - 4q
 // to 31 - 4q, which puts position p at bit 31 - p; the shift at the end
 // moves it to bit n - 1 - p. Fields beyond n hold CODE_UNSET.
-CubeMasks masksFromFields(std::uint64_t fields, std::int32_t n)
+MaskCube masksFromFields(std::uint64_t fields, std::int32_t n)
 {
     std::uint32_t ones = 0u;
     std::uint32_t dashes = 0u;
@@ -100,14 +100,14 @@ CubeMasks masksFromFields(std::uint64_t fields, std::int32_t n)
         dashes |= (found >> 4) << shift;
     }
     const std::uint32_t unused = static_cast<std::uint32_t>(MASK_WIDTH - n);
-    return CubeMasks{ones >> unused, dashes >> unused};
+    return MaskCube{ones >> unused, dashes >> unused};
 }
 
 // The fields of n <= 32 positions from the masks, position p in field p:
 // bit b's field, 31 - b, holds its code -- low bit "may be 1" (CODE_ONE or
 // CODE_DASH), high bit "may be 0" (anything but CODE_ONE) -- and the shift
 // moves it to field n - 1 - b.
-std::uint64_t fieldsFromMasks(CubeMasks masks, std::int32_t n)
+std::uint64_t fieldsFromMasks(MaskCube masks, std::int32_t n)
 {
     const std::uint32_t valid = n == MASK_WIDTH ? 0xFFFFFFFFu : (std::uint32_t{1} << n) - 1u;
     return (reversedFields((masks.ones | masks.dashes) & valid, n) |
@@ -117,7 +117,7 @@ std::uint64_t fieldsFromMasks(CubeMasks masks, std::int32_t n)
 
 // More than 32 variables: positions 0 to n - 33 hold CODE_ZERO, and the 32
 // after them, from first = n - 32 on, the fields of the masks.
-void wideCubeFromMasks(std::int32_t n, CubeMasks masks, Cube* cube)
+void wideCubeFromMasks(std::int32_t n, MaskCube masks, Cube* cube)
 {
     const std::int32_t first = n - MASK_WIDTH;
     const std::size_t word = static_cast<std::size_t>(first / 16);
@@ -139,10 +139,10 @@ void wideCubeFromMasks(std::int32_t n, CubeMasks masks, Cube* cube)
 
 } // namespace
 
-CubeMasks masksFromCube(std::int32_t n, const Cube* cube)
+MaskCube masksFromCube(std::int32_t n, const Cube* cube)
 {
     if (n <= 0) {
-        return CubeMasks{0u, 0u};
+        return MaskCube{0u, 0u};
     }
     if (n > MASK_WIDTH) {
         return masksFromFields(fieldWindow(cube, n - MASK_WIDTH), MASK_WIDTH);
@@ -151,7 +151,7 @@ CubeMasks masksFromCube(std::int32_t n, const Cube* cube)
     return masksFromFields(cube[0] | (second << 32), n);
 }
 
-void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube* cube)
+void cubeFromMasks(std::int32_t n, std::int32_t wordCount, MaskCube masks, Cube* cube)
 {
     for (std::int32_t wordIndex = 0; wordIndex < wordCount; ++wordIndex) {
         cube[wordIndex] = 0u;

@@ -158,19 +158,20 @@ ProblemDescription* makeProblemDescription();
 // A null description does nothing.
 void releaseProblemDescription(ProblemDescription* description);
 
-// The rightmost width = min(n, 32) positions of a cube as bit masks, the
-// form the prime engines work in: bit b stands for position n - 1 - b, the
-// bit that position carries in a minterm number. Positions further left are
-// not read (a cube built from a number holds CODE_ZERO there).
-struct CubeMasks {
-    std::uint32_t ones;   // positions that hold CODE_ONE
+// A term as bit masks over its rightmost width = min(n, 32) positions, the
+// form the prime engines work in and the library hands out: bit b stands for
+// position n - 1 - b, the bit that position carries in a minterm number.
+// Positions further left hold CODE_ZERO (only the low 32 bits of a number
+// exist) and are not read.
+struct MaskCube {
+    std::uint32_t ones;   // positions that hold CODE_ONE; never a bit of dashes
     std::uint32_t dashes; // positions that hold CODE_DASH
 };
 
 // Reads the masks of cube over n variables; a word at a time up to 32.
-CubeMasks masksFromCube(std::int32_t n, const Cube* cube);
+MaskCube masksFromCube(std::int32_t n, const Cube* cube);
 
 // Overwrites the caller's cube of wordCount words with the term whose
 // rightmost min(n, 32) positions the masks give (CODE_ZERO where neither
 // has the bit) and whose other positions hold CODE_ZERO. Allocates nothing.
-void cubeFromMasks(std::int32_t n, std::int32_t wordCount, CubeMasks masks, Cube* cube);
+void cubeFromMasks(std::int32_t n, std::int32_t wordCount, MaskCube masks, Cube* cube);

@@ -162,8 +162,7 @@ std::vector<MaskCube> distinctMasks(std::int32_t n, const TermNode* head)
 {
     std::vector<MaskCube> masks;
     for (const TermNode* node = head; node != nullptr; node = node->next) {
-        const CubeMasks cube = masksFromCube(n, node->cube);
-        masks.push_back(MaskCube{cube.ones, cube.dashes});
+        masks.push_back(masksFromCube(n, node->cube));
     }
     masks = sortCubes(masks);
     masks.erase(std::unique(masks.begin(), masks.end()), masks.end());

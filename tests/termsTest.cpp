@@ -94,15 +94,15 @@ std::vector<Cube> cubeOfText(std::int32_t n, const std::string& text)
     return cube;
 }
 
-TEST(CubeMasks, ReadAndWriteTheRightmostThirtyTwoPositions)
+TEST(MaskCube, ReadAndWriteTheRightmostThirtyTwoPositions)
 {
     for (const MaskCase& row : maskCases) {
         SCOPED_TRACE(row.text);
         const std::int32_t wordCount = cubeWordCount(row.n);
         std::vector<Cube> cube(static_cast<std::size_t>(wordCount), 0xFFFFFFFFu);
-        cubeFromMasks(row.n, wordCount, CubeMasks{row.ones, row.dashes}, cube.data());
+        cubeFromMasks(row.n, wordCount, MaskCube{row.ones, row.dashes}, cube.data());
         EXPECT_EQ(cubeOfText(row.n, row.text), cube); // every word, unused bits included
-        const CubeMasks masks = masksFromCube(row.n, cube.data());
+        const MaskCube masks = masksFromCube(row.n, cube.data());
         EXPECT_EQ(row.ones, masks.ones);
         EXPECT_EQ(row.dashes, masks.dashes);
     }

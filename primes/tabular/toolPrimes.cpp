@@ -64,8 +64,8 @@ void generatePrimesWith(ProblemDescription* description, PrimeEngine engine)
     // Pushed at the head, so the last prime goes first.
     for (std::size_t prime = primes.size(); prime-- > 0;) {
         Cube* const cube = makeCube(description->wordCount);
-        cubeFromMasks(n, description->wordCount,
-                      CubeMasks{primes[prime].ones, primes[prime].dashes}, cube);
+        cubeFromMasks(n, description->wordCount, MaskCube{primes[prime].ones, primes[prime].dashes},
+                      cube);
         TermNode* const node = makeTermNode(cube);
         node->next = description->primes;
         description->primes = node; // primes owns it now
@@ -78,8 +78,7 @@ std::vector<MaskCube> masksOfList(std::int32_t n, const TermNode* head)
     std::vector<MaskCube> masks;
     for (const TermNode* node = head; node != nullptr; node = node->next) {
         if (node->cube != nullptr) {
-            const CubeMasks cube = masksFromCube(n, node->cube);
-            masks.push_back(MaskCube{cube.ones, cube.dashes});
+            masks.push_back(masksFromCube(n, node->cube));
         }
     }
     return masks;
