@@ -546,6 +546,11 @@ double cancelLatency(const Function& function, std::chrono::milliseconds delay)
     const Clock::time_point stored = Clock::now();
     cancel.store(true);
     run.join();
+    if (returned <= stored) {
+        // The call ran to its end before this thread ran again (valgrind
+        // runs one thread at a time): there was nothing to cancel.
+        return 0.0;
+    }
     EXPECT_EQ(Status::cancelled, status);
     EXPECT_TRUE(primes.empty());
     return secondsBetween(stored, returned);
