@@ -37,6 +37,23 @@ void waitUntilWritable(std::FILE* stream)
 #endif
 }
 
+// After a write or flush that failed with errno: true, once the stream can
+// take the bytes again, when the failure may go on later; false, with the
+// sink marked failed, when it may not.
+bool readyToTryAgain(OutputSink& sink)
+{
+    const int error = errno;
+    if (!writeMayGoOn(error)) {
+        sink.failed = true;
+        return false;
+    }
+    std::clearerr(sink.stream);
+    if (error != EINTR) {
+        waitUntilWritable(sink.stream);
+    }
+    return true;
+}
+
 bool writeToStream(OutputSink& sink, const char* bytes, std::size_t size)
 {
     while (size > 0) {
@@ -47,14 +64,8 @@ bool writeToStream(OutputSink& sink, const char* bytes, std::size_t size)
         if (size == 0) {
             break;
         }
-        const int error = errno;
-        if (!writeMayGoOn(error)) {
-            sink.failed = true;
+        if (!readyToTryAgain(sink)) {
             return false;
-        }
-        std::clearerr(sink.stream);
-        if (error != EINTR) {
-            waitUntilWritable(sink.stream);
         }
     }
     return true;
@@ -104,14 +115,8 @@ bool flushOutput(OutputSink& sink)
         }
         // The stream keeps the bytes it could not write, so a flush that
         // would block or was interrupted is simply tried again.
-        const int error = errno;
-        if (!writeMayGoOn(error)) {
-            sink.failed = true;
+        if (!readyToTryAgain(sink)) {
             return false;
-        }
-        std::clearerr(sink.stream);
-        if (error != EINTR) {
-            waitUntilWritable(sink.stream);
         }
     }
 }

@@ -46,11 +46,17 @@ struct EngineName {
     Engine engine;
 };
 
-const EngineName ENGINES[] = {
-    {"automatic", Engine::automatic},
-    {"dense", Engine::dense},
-    {"recursive", Engine::recursive},
-};
+// The engines of the library's own table, as the public API numbers them.
+std::vector<EngineName> engineNames()
+{
+    std::vector<EngineName> names;
+    for (const PrimeEngineName& entry : PRIME_ENGINES) {
+        names.push_back({entry.name, static_cast<Engine>(static_cast<std::int32_t>(entry.engine))});
+    }
+    return names;
+}
+
+const std::vector<EngineName> ENGINES = engineNames();
 
 Options optionsWith(Engine engine)
 {
