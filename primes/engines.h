@@ -45,8 +45,9 @@ std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, 
 bool preferDense(PointSpan f, std::size_t lowSize, std::size_t highSize, std::size_t commonSize,
                  std::int32_t v);
 
-// The automatic engine: picks the dense walk or the recursion for the whole
-// function, and the recursion picks again for each sub-function.
+// The automatic engine: picks the dense walk, the recursion alone (unions of
+// cubes, sparse and monotone functions), or the recursion that picks again
+// for each sub-function, for the whole function (pickEngine.cpp).
 std::vector<MaskCube> automaticPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
                                       WorkMeter& meter);
 

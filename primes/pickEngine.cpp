@@ -5,6 +5,7 @@
 #include "engines.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -24,50 +25,181 @@ std::size_t pointsInFullWords(PointSpan f, std::int32_t v)
     return full;
 }
 
-// The end of the run of points from start that share their bits from low up.
-std::size_t blockEnd(PointSpan f, std::size_t start, std::uint32_t mask, std::uint32_t low)
+// True when at least share of the points of f lie in full aligned words of
+// 64; stops once the points outside full words rule that out.
+bool mostlyFullWords(PointSpan f, std::int32_t v, double share)
 {
-    const std::uint32_t block = (f.data[start] & mask) >> low;
-    std::size_t end = start + 1u;
-    while (end < f.size && ((f.data[end] & mask) >> low) == block) {
-        ++end;
+    const std::uint32_t mask = lowMask(v);
+    const double outsideLimit = (1.0 - share) * static_cast<double>(f.size);
+    std::size_t outside = 0;
+    std::size_t i = 0;
+    while (i < f.size && static_cast<double>(outside) <= outsideLimit) {
+        const std::uint32_t value = f.data[i] & mask;
+        const bool whole =
+            (value & 63u) == 0u && i + 63u < f.size && (f.data[i + 63u] & mask) == value + 63u;
+        outside += whole ? 0u : 1u;
+        i += whole ? 64u : 1u;
     }
-    return end;
+    return static_cast<double>(outside) <= outsideLimit;
+}
+
+// Blocks looked at for whether they recur: enough to tell most of the
+// blocks differing from at most half of them doing so.
+constexpr std::size_t BLOCK_SAMPLES = 64;
+
+// The hash of the block of the low `low` bits of f whose value above them is
+// block (a run of the sorted points, maybe empty).
+std::uint64_t blockHash(PointSpan f, std::uint32_t block, std::int32_t v, std::int32_t low)
+{
+    const std::uint32_t mask = lowMask(v);
+    const std::uint32_t shift = static_cast<std::uint32_t>(low);
+    const std::uint32_t* const end = f.data + f.size;
+    const std::uint32_t* const first =
+        std::lower_bound(f.data, end, block, [&](std::uint32_t p, std::uint32_t b) {
+            return ((p & mask) >> shift) < b;
+        });
+    const std::uint32_t* const last =
+        std::upper_bound(first, end, block, [&](std::uint32_t b, std::uint32_t p) {
+            return b < ((p & mask) >> shift);
+        });
+    return hashValues(PointSpan{first, static_cast<std::size_t>(last - first)}, low);
 }
 
 // True when at most half of the blocks of the low v / 2 variables (one block
-// per value of the variables above them) differ from each other.
+// per value of the variables above them) differ from each other, over up to
+// BLOCK_SAMPLES blocks spread evenly.
 bool blocksRecur(PointSpan f, std::int32_t v)
 {
     const std::int32_t low = v / 2;
     const std::size_t blocks = std::size_t{1} << static_cast<std::uint32_t>(v - low);
+    const std::size_t samples = std::min(blocks, BLOCK_SAMPLES);
     std::vector<std::uint64_t> hashes;
-    for (std::size_t start = 0; start < f.size;) {
-        const std::size_t end = blockEnd(f, start, lowMask(v), static_cast<std::uint32_t>(low));
-        hashes.push_back(hashValues(PointSpan{f.data + start, end - start}, low));
-        start = end;
+    hashes.reserve(samples);
+    for (std::size_t sample = 0; sample < samples; ++sample) {
+        const std::uint32_t block = static_cast<std::uint32_t>(sample * blocks / samples);
+        hashes.push_back(blockHash(f, block, v, low));
     }
-    const std::size_t empty = hashes.size() < blocks ? 1u : 0u;
     std::sort(hashes.begin(), hashes.end());
     const auto distinct = std::unique(hashes.begin(), hashes.end()) - hashes.begin();
-    return 2u * (static_cast<std::size_t>(distinct) + empty) <= blocks;
+    return 2u * static_cast<std::size_t>(distinct) <= samples;
 }
 
+// Points sampled for the neighbour count of the whole function: a first
+// few, for a mean within a quarter, and more, for a mean within a tenth,
+// when that falls near a limit of the pick; at most one in 64 points.
+constexpr std::size_t FIRST_SAMPLES = 64;
+constexpr std::size_t MORE_SAMPLES = 256;
+constexpr std::size_t POINTS_PER_SAMPLE = 64;
+constexpr double NEAR_LIMIT = 0.6;
+
+// The start of the sequence that draws the samples (any fixed value: the
+// pick must not vary from run to run).
+constexpr std::uint64_t SAMPLE_SEED = 0x9E3779B97F4A7C15u;
+
+// True when f holds the neighbour of its point at across bit: a point 2^bit
+// above or below it, and so within 2^bit places of it in the sorted run.
+bool hasNeighbour(PointSpan f, std::size_t at, std::uint32_t bit, std::uint32_t mask)
+{
+    const std::uint32_t point = f.data[at] & mask;
+    const std::uint32_t step = std::uint32_t{1} << bit;
+    const std::size_t reach = static_cast<std::size_t>(step);
+    if ((point & step) == 0u) {
+        const std::size_t end = f.size - at - 1u < reach ? f.size : at + 1u + reach;
+        return containsValue(PointSpan{f.data + at + 1u, end - at - 1u}, point | step, mask);
+    }
+    const std::size_t start = at < reach ? 0u : at - reach;
+    return containsValue(PointSpan{f.data + start, at - start}, point ^ step, mask);
+}
+
+// The mean number of neighbours (points that differ in one of the v bits)
+// of points of f, over up to mostSamples of them, less v times the density
+// of f: about 0 for random points, about the number of dashes for points of
+// a union of cubes.
+double excessNeighbours(PointSpan f, std::int32_t v, std::size_t mostSamples)
+{
+    const std::uint32_t mask = lowMask(v);
+    const std::size_t samples =
+        std::max(std::size_t{1}, std::min(mostSamples, f.size / POINTS_PER_SAMPLE));
+    std::size_t neighbours = 0;
+    std::uint64_t state = SAMPLE_SEED;
+    for (std::size_t sample = 0; sample < samples; ++sample) {
+        // Points at even steps of the sorted order would follow the
+        // structure of the function (the same low bits every time in an
+        // adder): the samples are drawn by a fixed sequence instead.
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const std::size_t at = static_cast<std::size_t>((state >> 33u) % f.size);
+        for (std::uint32_t bit = 0; bit < static_cast<std::uint32_t>(v); ++bit) {
+            neighbours += hasNeighbour(f, at, bit, mask) ? 1u : 0u;
+        }
+    }
+    const double density = static_cast<double>(f.size) /
+                           static_cast<double>(std::uint64_t{1} << static_cast<std::uint32_t>(v));
+    return static_cast<double>(neighbours) / static_cast<double>(samples) - v * density;
+}
+
+// Neighbours beyond the random ones above which the dense walk pays for the
+// cubes of a union that the recursion takes whole, and so do the dense walks
+// of its sub-functions: unions of cubes of 6 to 14 dashes, 5.9 to 18.5, take
+// 2 to 100 times as long dense; adder sums from 20 variables, 6.0 and up,
+// twice as long; random functions are near 0 and cube unions of 4 to 6
+// dashes at a quarter of the points and more below 5.8 are faster dense.
+constexpr double MOST_EXCESS_NEIGHBOURS = 5.85;
+
+// Nested halves of a function whose points have more neighbours than this
+// beyond the random ones recur (adders, majority: 5 to 15 times faster in
+// the recursion, and 4.4 to 8 beyond), and so do those of its sub-functions;
+// random halves that merely nest do not (about 1 beyond, 1.3 to 1.5 times
+// faster dense).
+constexpr double NESTED_EXCESS_NEIGHBOURS = 2.0;
+
+// At least this share of the points in full words of 64: the dash sets
+// inside the words all hold implicants, and the recursion takes the words
+// whole (adder sums of 20 and 22 variables, 0.88 and 0.94; at 16 and 18
+// variables, 0.51 and 0.75, the dense walk is still faster).
+constexpr double MOST_FULL_WORD_SHARE = 0.8;
+
+// The pick for the whole function.
+enum class WholePick { dense, recursionWithDenseParts, recursionAlone };
+
 // The rule of expand applied to the whole function (points sorted, all equal
-// above bit v), whose primes need no order.
-bool wholeSuitsDense(PointSpan f, std::int32_t v)
+// above bit v), whose primes need no order, with the neighbour count on top:
+// a union of cubes goes to the recursion alone, since its sub-functions are
+// unions of cubes as well, and so does a function of under a point per word
+// of 64, whose dense parts, if any, are the cubes among its points: the rule
+// of expand would only cost a look at each sub-function (a cube of 12
+// dashes among 20,000 random points: a third more time).
+WholePick pickForWhole(PointSpan f, std::int32_t v)
 {
     if (v > DENSE_MAX_WIDTH || v <= WORD_WIDTH) {
-        return false;
+        return WholePick::recursionWithDenseParts;
     }
-    const std::uint32_t x = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
+    const std::uint64_t half = std::uint64_t{1} << static_cast<std::uint32_t>(v - 1);
+    const std::uint32_t x = static_cast<std::uint32_t>(half);
     const PointSpan f0 = lowHalf(f, x);
     const PointSpan f1{f.data + f0.size, f.size - f0.size};
-    if (sameValues(f0, f1, x - 1u)) {
-        return false;
+    if (f0.size == half || f1.size == half || sameValues(f0, f1, x - 1u)) {
+        return WholePick::recursionWithDenseParts;
     }
-    const std::size_t common = commonValues(f0, f1, x - 1u).size();
-    return preferDense(f, f0.size, f1.size, common, v);
+    if (std::uint64_t{f.size} * 64u < 2u * half) {
+        return WholePick::recursionAlone;
+    }
+    double excess = excessNeighbours(f, v, FIRST_SAMPLES);
+    if (std::fabs(excess - MOST_EXCESS_NEIGHBOURS) < NEAR_LIMIT ||
+        std::fabs(excess - NESTED_EXCESS_NEIGHBOURS) < NEAR_LIMIT) {
+        excess = excessNeighbours(f, v, MORE_SAMPLES);
+    }
+    if (excess > MOST_EXCESS_NEIGHBOURS) {
+        return WholePick::recursionAlone;
+    }
+    const bool nested = includedIn(f0, f1, x - 1u) || includedIn(f1, f0, x - 1u);
+    if (nested && excess > NESTED_EXCESS_NEIGHBOURS) {
+        return WholePick::recursionAlone; // monotone: so are its sub-functions
+    }
+    if (mostlyFullWords(f, v, MOST_FULL_WORD_SHARE) ||
+        (shareValue(f0, f1, x - 1u) && blocksRecur(f, v))) {
+        return WholePick::recursionWithDenseParts;
+    }
+    return WholePick::dense;
 }
 
 // The dense walk over the bits below those fixed over all points, with the
@@ -118,8 +250,9 @@ std::vector<MaskCube> automaticPrimes(const std::vector<std::uint32_t>& points, 
         return recursivePrimes(points, width, true, meter);
     }
     const std::int32_t varying = bitLength(points.front() ^ points.back());
-    if (!wholeSuitsDense(PointSpan{points.data(), points.size()}, varying)) {
-        return recursivePrimes(points, width, true, meter);
+    const WholePick pick = pickForWhole(PointSpan{points.data(), points.size()}, varying);
+    if (pick != WholePick::dense) {
+        return recursivePrimes(points, width, pick == WholePick::recursionWithDenseParts, meter);
     }
     if (varying == width) {
         return densePrimes(points, width, meter);

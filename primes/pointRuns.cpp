@@ -5,14 +5,6 @@
 namespace
 {
 
-bool containsValue(PointSpan run, std::uint32_t value, std::uint32_t mask)
-{
-    const std::uint32_t* const end = run.data + run.size;
-    const std::uint32_t* const at = std::lower_bound(
-        run.data, end, value, [mask](std::uint32_t p, std::uint32_t x) { return (p & mask) < x; });
-    return at != end && (*at & mask) == value;
-}
-
 // The values of small found in large by binary search: for runs of very
 // different sizes.
 std::vector<std::uint32_t> searchCommon(PointSpan small, PointSpan large, std::uint32_t mask)
@@ -37,6 +29,14 @@ std::uint64_t mixValue(std::uint64_t hash, std::uint32_t value)
 }
 
 } // namespace
+
+bool containsValue(PointSpan run, std::uint32_t value, std::uint32_t mask)
+{
+    const std::uint32_t* const end = run.data + run.size;
+    const std::uint32_t* const at = std::lower_bound(
+        run.data, end, value, [mask](std::uint32_t p, std::uint32_t x) { return (p & mask) < x; });
+    return at != end && (*at & mask) == value;
+}
 
 std::uint32_t lowMask(std::int32_t v)
 {
@@ -91,6 +91,40 @@ std::vector<std::uint32_t> commonValues(PointSpan a, PointSpan b, std::uint32_t 
         }
     }
     return common;
+}
+
+bool includedIn(PointSpan a, PointSpan b, std::uint32_t mask)
+{
+    if (a.size > b.size) {
+        return false;
+    }
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < a.size; ++i) {
+        const std::uint32_t x = a.data[i] & mask;
+        while (j < b.size && (b.data[j] & mask) < x) {
+            ++j;
+        }
+        if (j == b.size || (b.data[j] & mask) != x) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool shareValue(PointSpan a, PointSpan b, std::uint32_t mask)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size && j < b.size) {
+        const std::uint32_t x = a.data[i] & mask;
+        const std::uint32_t y = b.data[j] & mask;
+        if (x == y) {
+            return true;
+        }
+        i += x < y ? 1u : 0u;
+        j += y < x ? 1u : 0u;
+    }
+    return false;
 }
 
 // Four independent lanes, so that the multiplications overlap. The first

@@ -23,8 +23,17 @@ std::int32_t bitLength(std::uint32_t word);
 // True when a and b hold the same values under mask.
 bool sameValues(PointSpan a, PointSpan b, std::uint32_t mask);
 
+// True when run holds value under mask.
+bool containsValue(PointSpan run, std::uint32_t value, std::uint32_t mask);
+
 // The values under mask that a and b share, ascending.
 std::vector<std::uint32_t> commonValues(PointSpan a, PointSpan b, std::uint32_t mask);
+
+// True when every value of a under mask is one of b.
+bool includedIn(PointSpan a, PointSpan b, std::uint32_t mask);
+
+// True when a and b share a value under mask.
+bool shareValue(PointSpan a, PointSpan b, std::uint32_t mask);
 
 // A hash of the values of f under the mask of v bits, and of v.
 std::uint64_t hashValues(PointSpan f, std::int32_t v);
