@@ -68,16 +68,16 @@ def blocks(rng, count, bits):
     """count numbers of the given bits in .m and .d blocks (the directive
     letter in either case, now and then after spaces) of up to 59 numbers,
     each number line a single read; a blank line now and then."""
-    parts = []
+    pieces = []
     left = count
     while left > 0:
         numbers = [rng.getrandbits(bits) for _ in range(min(left, rng.randrange(1, 60)))]
         line, used = numberLine(numbers, READ - 1)
         left -= used
-        parts.append(" " * rng.choice([0, 0, 0, 1, 3]) + "." + rng.choice("mMdD") + "\n" + line)
+        pieces.append(" " * rng.choice([0, 0, 0, 1, 3]) + "." + rng.choice("mMdD") + "\n" + line)
         if rng.random() < 0.1:
-            parts.append(" " * rng.randrange(5) + "\n")
-    return "".join(parts)
+            pieces.append(" " * rng.randrange(5) + "\n")
+    return "".join(pieces)
 
 
 def blocksUpTo(rng, size, bits, head):
@@ -122,10 +122,10 @@ def seedDense11(rng):
 def longLine(rng, reads, bits):
     """One physical line that the reader takes as reads lines: directive and
     number reads taking turns, the last number read ended by the line feed."""
-    parts = []
+    pieces = []
     for _ in range(reads // 2 - 1):
-        parts.append(directiveChunk(rng, rng.choice("mdMD")) + numberChunk(rng, bits))
-    return "".join(parts) + directiveChunk(rng, "d") + numberChunk(rng, bits, 200) + "\n"
+        pieces.append(directiveChunk(rng, rng.choice("mdMD")) + numberChunk(rng, bits))
+    return "".join(pieces) + directiveChunk(rng, "d") + numberChunk(rng, bits, 200) + "\n"
 
 
 def seedLongLines12(rng):

@@ -68,7 +68,7 @@ def boundaryLine(kind, length, boundary):
 
 
 def gridInputs():
-    """(name, bytes) for every combination of the parts."""
+    """(name, bytes) for every combination of the pieces."""
     inputs = []
     for kind, length, boundary, tail in itertools.product(KINDS, LENGTHS, BOUNDARY_BYTES, TAILS):
         name = f"{kind}, {length} characters, {boundary} on the boundary, tail {tail}"

@@ -1,5 +1,5 @@
 """Shared helpers of the module's tests: the pimgen command to compare with,
-description files for it, and the parts of its report."""
+description files for it, and the pieces of its report."""
 
 import os
 import random
