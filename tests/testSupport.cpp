@@ -31,15 +31,6 @@ std::vector<std::int32_t> listValues(std::int32_t n, const TermNode* head)
     return values;
 }
 
-std::int32_t listLength(const TermNode* head)
-{
-    std::int32_t length = 0;
-    for (const TermNode* node = head; node != nullptr; node = node->next) {
-        ++length;
-    }
-    return length;
-}
-
 namespace
 {
 

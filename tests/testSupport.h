@@ -19,8 +19,6 @@ std::vector<std::string> listTexts(std::int32_t n, const TermNode* head);
 
 std::vector<std::int32_t> listValues(std::int32_t n, const TermNode* head);
 
-std::int32_t listLength(const TermNode* head);
-
 struct ReadResult {
     pimgen::Status status;
     pimgen::Function function; // empty unless status is ok
