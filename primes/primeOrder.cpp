@@ -52,6 +52,15 @@ std::uint32_t rankOf(MaskCube cube)
     return (most - g) * (most + 1u) + (most - group);
 }
 
+// The lowest rank that a prime over width bits can have: the most dashes
+// and then the most 1s; the counts below it are never used.
+std::uint32_t lowestRank(std::int32_t width)
+{
+    const std::uint32_t most = static_cast<std::uint32_t>(MOST_BITS);
+    const std::uint32_t w = static_cast<std::uint32_t>(width);
+    return (most - w) * (most + 1u) + (most - w);
+}
+
 // The generation of a rank: odd ones run descending.
 bool rankRunsDescending(std::uint32_t rank)
 {
@@ -184,23 +193,36 @@ void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& fr
     tickMeter(meter, units);
 }
 
+// Where each rank from lowest on starts among the primes, then their number:
+// only those ranks can occur over the function's width, so only they are
+// counted.
+struct RankStarts {
+    std::uint32_t lowest;
+    std::vector<std::size_t> fromLowest;
+
+    std::size_t at(std::uint32_t rank) const
+    {
+        return fromLowest[rank - lowest];
+    }
+};
+
 // Copies from[0, count) back to to[0, count) ascending by rank, keeping the
-// order within a rank, and returns where each rank starts, then count.
-std::vector<std::size_t> sortByRank(const MaskCube* from, std::size_t count,
-                                    const std::uint32_t* ranks, std::vector<MaskCube>& to,
-                                    WorkMeter& meter)
+// order within a rank, and leaves in starts where each rank starts.
+void sortByRank(const MaskCube* from, std::size_t count, const std::uint32_t* ranks,
+                RankStarts& starts, std::vector<MaskCube>& to, WorkMeter& meter)
 {
-    std::vector<std::size_t> starts(RANK_COUNT + 1u, 0u);
-    for (std::size_t at = 0; at < count; ++at) {
-        ++starts[ranks[at] + 1u];
+    const std::uint32_t lowest = starts.lowest;
+    std::vector<std::size_t>& at = starts.fromLowest;
+    at.assign(RANK_COUNT + 1u - lowest, 0u);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        ++at[ranks[entry] + 1u - lowest];
     }
     tickMeter(meter, static_cast<std::int64_t>(count));
-    startsFromCounts(starts);
-    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-    for (std::size_t at = 0; at < count; ++at) {
-        to[next[ranks[at]]++] = from[at];
+    startsFromCounts(at);
+    std::vector<std::size_t> next(at.begin(), at.end() - 1);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        to[next[ranks[entry] - lowest]++] = from[entry];
     }
-    return starts;
 }
 
 // rankBit[j] = 2^r when P0[corner + 2^j] is the r-th smallest (from 0) over
@@ -440,27 +462,30 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
                  std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter)
 {
     const std::size_t count = primes.size();
-    std::vector<std::size_t> starts;
+    RankStarts starts;
+    starts.lowest = lowestRank(index.width);
     {
         const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count);
         const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count);
         sortByLastPosition(index, primes, count, byPosition.get(), keys.get(), meter);
-        starts = sortByRank(byPosition.get(), count, keys.get(), primes, meter);
+        sortByRank(byPosition.get(), count, keys.get(), starts, primes, meter);
         tickMeter(meter, static_cast<std::int64_t>(count));
     }
-    const std::size_t dashed = starts[FIRST_POINT_RANK];
+    // Without variables every prime is a point: the ranks start past the first point rank.
+    const std::size_t dashed = starts.at(std::max(FIRST_POINT_RANK, starts.lowest));
     for (std::size_t at = dashed; at < count; ++at) {
         pointPrimes.push_back(primes[at].ones);
     }
     primes.resize(dashed);
     TieScratch scratch;
-    for (std::uint32_t rank = 0; rank < FIRST_POINT_RANK; ++rank) {
-        const std::size_t size = starts[rank + 1u] - starts[rank];
+    for (std::uint32_t rank = starts.lowest; rank < FIRST_POINT_RANK; ++rank) {
+        const std::size_t size = starts.at(rank + 1u) - starts.at(rank);
         if (size > 1u) {
-            orderRank(index, rankRunsDescending(rank), primes.data() + starts[rank], size, scratch);
+            orderRank(index, rankRunsDescending(rank), primes.data() + starts.at(rank), size,
+                      scratch);
             tickMeter(meter, static_cast<std::int64_t>(size));
             setPhaseDone(meter,
-                         static_cast<double>(starts[rank + 1u]) / static_cast<double>(dashed));
+                         static_cast<double>(starts.at(rank + 1u)) / static_cast<double>(dashed));
         }
     }
 }
