@@ -25,24 +25,6 @@ std::size_t pointsInFullWords(PointSpan f, std::int32_t v)
     return full;
 }
 
-// True when at least share of the points of f lie in full aligned words of
-// 64; stops once the points outside full words rule that out.
-bool mostlyFullWords(PointSpan f, std::int32_t v, double share)
-{
-    const std::uint32_t mask = lowMask(v);
-    const double outsideLimit = (1.0 - share) * static_cast<double>(f.size);
-    std::size_t outside = 0;
-    std::size_t i = 0;
-    while (i < f.size && static_cast<double>(outside) <= outsideLimit) {
-        const std::uint32_t value = f.data[i] & mask;
-        const bool whole =
-            (value & 63u) == 0u && i + 63u < f.size && (f.data[i + 63u] & mask) == value + 63u;
-        outside += whole ? 0u : 1u;
-        i += whole ? 64u : 1u;
-    }
-    return static_cast<double>(outside) <= outsideLimit;
-}
-
 // Blocks looked at for whether they recur: enough to tell most of the
 // blocks differing from at most half of them doing so.
 constexpr std::size_t BLOCK_SAMPLES = 64;
@@ -137,13 +119,20 @@ double excessNeighbours(PointSpan f, std::int32_t v, std::size_t mostSamples)
     return static_cast<double>(neighbours) / static_cast<double>(samples) - v * density;
 }
 
-// Neighbours beyond the random ones above which the dense walk pays for the
-// cubes of a union that the recursion takes whole, and so do the dense walks
-// of its sub-functions: unions of cubes of 6 to 14 dashes, 5.9 to 18.5, take
-// 2 to 100 times as long dense; adder sums from 20 variables, 6.0 and up,
-// twice as long; random functions are near 0 and cube unions of 4 to 6
-// dashes at a quarter of the points and more below 5.8 are faster dense.
-constexpr double MOST_EXCESS_NEIGHBOURS = 5.85;
+// The limit on the neighbours beyond the random ones above which a union of
+// cubes goes to the recursion alone, which takes its cubes whole, and so do
+// the dense walks of its sub-functions: CUBE_LIMIT_AT_ONE + CUBE_LIMIT_SLOPE *
+// log2(density). Sparse unions keep to few primes, which the recursion finds
+// in a merge each; dense ones overlap into many primes, and the dense walk's
+// bitmaps cost the same for any number of them. Measured on unions of 64 to
+// 4,096 cubes of 6 to 12 dashes over 20 to 24 variables (the README has the
+// table): at a density of 1/60 the recursion is faster from 6.3 on (1.3 to 5
+// times at 6.3 to 10.2), at 1/14 from about 10 (dense 2 times faster at 7.7,
+// 1.2 to 1.3 at 9.5, the recursion 2.2 at 11.2), at 1/4 dense is faster up to
+// 9.2 (3 to 7 times), and adder sum bits at density 1/2 (6 to 7) are 1.5 to 3
+// times faster dense.
+constexpr double CUBE_LIMIT_AT_ONE = 17.5;
+constexpr double CUBE_LIMIT_SLOPE = 2.0;
 
 // Nested halves of a function whose points have more neighbours than this
 // beyond the random ones recur (adders, majority: 5 to 15 times faster in
@@ -152,22 +141,23 @@ constexpr double MOST_EXCESS_NEIGHBOURS = 5.85;
 // faster dense).
 constexpr double NESTED_EXCESS_NEIGHBOURS = 2.0;
 
-// At least this share of the points in full words of 64: the dash sets
-// inside the words all hold implicants, and the recursion takes the words
-// whole (adder sums of 20 and 22 variables, 0.88 and 0.94; at 16 and 18
-// variables, 0.51 and 0.75, the dense walk is still faster).
-constexpr double MOST_FULL_WORD_SHARE = 0.8;
-
 // The pick for the whole function.
 enum class WholePick { dense, recursionWithDenseParts, recursionAlone };
 
-// The rule of expand applied to the whole function (points sorted, all equal
-// above bit v), whose primes need no order, with the neighbour count on top:
-// a union of cubes goes to the recursion alone, since its sub-functions are
-// unions of cubes as well, and so does a function of under a point per word
-// of 64, whose dense parts, if any, are the cubes among its points: the rule
-// of expand would only cost a look at each sub-function (a cube of 12
-// dashes among 20,000 random points: a third more time).
+// The pick for the whole function (points sorted, all equal above bit v),
+// whose primes need no order. A full half or equal halves go to the
+// recursion, which strips that variable and picks again for each
+// sub-function. A function of under a point per word of 64 goes to the
+// recursion alone: its dense parts, if any, are cubes among its points (a
+// cube of 12 dashes among 20,000 random points: a third more time with them).
+// So does a union of cubes, by its excess neighbours, and a monotone
+// function, since their sub-functions are of the same kind. Everything else
+// goes dense: the dense walk is the faster also where most points lie in full
+// words of 64 (adder sum bits of 20 and 22 variables, 3 and 1.5 times; a
+// random table of 14 and 16 variables over blocks of 64 points, 1.8 and 1.3
+// times) or where the blocks of the low variables repeat (a random table of
+// the high variables AND one of the low ones, 1.4 to 2.3 times), than the
+// recursion that picks again for each sub-function.
 WholePick pickForWhole(PointSpan f, std::int32_t v)
 {
     if (v > DENSE_MAX_WIDTH || v <= WORD_WIDTH) {
@@ -183,21 +173,20 @@ WholePick pickForWhole(PointSpan f, std::int32_t v)
     if (std::uint64_t{f.size} * 64u < 2u * half) {
         return WholePick::recursionAlone;
     }
+    const double cubeLimit =
+        CUBE_LIMIT_AT_ONE +
+        CUBE_LIMIT_SLOPE * std::log2(static_cast<double>(f.size) / static_cast<double>(2u * half));
     double excess = excessNeighbours(f, v, FIRST_SAMPLES);
-    if (std::fabs(excess - MOST_EXCESS_NEIGHBOURS) < NEAR_LIMIT ||
+    if (std::fabs(excess - cubeLimit) < NEAR_LIMIT ||
         std::fabs(excess - NESTED_EXCESS_NEIGHBOURS) < NEAR_LIMIT) {
         excess = excessNeighbours(f, v, MORE_SAMPLES);
     }
-    if (excess > MOST_EXCESS_NEIGHBOURS) {
+    if (excess > cubeLimit) {
         return WholePick::recursionAlone;
     }
     const bool nested = includedIn(f0, f1, x - 1u) || includedIn(f1, f0, x - 1u);
     if (nested && excess > NESTED_EXCESS_NEIGHBOURS) {
         return WholePick::recursionAlone; // monotone: so are its sub-functions
-    }
-    if (mostlyFullWords(f, v, MOST_FULL_WORD_SHARE) ||
-        (shareValue(f0, f1, x - 1u) && blocksRecur(f, v))) {
-        return WholePick::recursionWithDenseParts;
     }
     return WholePick::dense;
 }

@@ -111,22 +111,6 @@ bool includedIn(PointSpan a, PointSpan b, std::uint32_t mask)
     return true;
 }
 
-bool shareValue(PointSpan a, PointSpan b, std::uint32_t mask)
-{
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size && j < b.size) {
-        const std::uint32_t x = a.data[i] & mask;
-        const std::uint32_t y = b.data[j] & mask;
-        if (x == y) {
-            return true;
-        }
-        i += x < y ? 1u : 0u;
-        j += y < x ? 1u : 0u;
-    }
-    return false;
-}
-
 // Four independent lanes, so that the multiplications overlap. The first
 // lane starts from 2^64 over the golden ratio (an odd constant with well
 // spread bits) and the size; the others from small distinct numbers and v.

@@ -32,9 +32,6 @@ std::vector<std::uint32_t> commonValues(PointSpan a, PointSpan b, std::uint32_t 
 // True when every value of a under mask is one of b.
 bool includedIn(PointSpan a, PointSpan b, std::uint32_t mask);
 
-// True when a and b share a value under mask.
-bool shareValue(PointSpan a, PointSpan b, std::uint32_t mask);
-
 // A hash of the values of f under the mask of v bits, and of v.
 std::uint64_t hashValues(PointSpan f, std::int32_t v);
 

@@ -92,25 +92,37 @@ def choice(name, kind, n, extra, slow):
 
 
 def choice_cases():
-    """Functions on each side of the rules that pick the engine: many points
-    in big cubes, adder sum bits, cubes that fill no word of 64, halves with
-    f0 inside f1, and random functions from sparse to nearly full."""
+    """Functions on each side of the rules that pick the engine: unions of
+    cubes from sparse to overlapping, adder sum bits, cubes that fill no word
+    of 64, points in whole words, blocks that repeat, halves with f0 inside
+    f1, and random functions from sparse to nearly full."""
     cases = [
         choice("64 cubes of about 8 dashes over 20", "cubes", 20, (64, 8, 20), False),
         choice("256 cubes of about 10 dashes over 22", "cubes", 22, (256, 10, 22), True),
         choice("512 cubes of about 8 dashes over 23", "cubes", 23, (512, 8, 11), True),
         choice("1,024 cubes of about 10 dashes over 24", "cubes", 24, (1024, 10, 11), True),
+        choice("256 cubes of about 8 dashes over 20", "cubes", 20, (256, 8, 5), True),
+        choice("256 cubes of about 10 dashes over 20", "cubes", 20, (256, 10, 5), True),
+        choice("1,024 cubes of about 6 dashes over 22", "cubes", 22, (1024, 6, 5), True),
+        choice("1,024 cubes of about 8 dashes over 22", "cubes", 22, (1024, 8, 5), True),
+        choice("64 cubes of about 12 dashes over 22", "cubes", 22, (64, 12, 5), True),
         choice("adder top sum bit, 8 bits", "sum", 16, (7,), False),
         choice("adder sum bit 3, 8 bits", "sum", 16, (3,), False),
         choice("adder top sum bit, 10 bits", "sum", 20, (9,), True),
         choice("adder sum bit 6, 10 bits", "sum", 20, (6,), True),
         choice("adder sum bit 3, 10 bits", "sum", 20, (3,), True),
+        choice("adder top sum bit, 11 bits", "sum", 22, (10,), True),
+        choice("adder sum bit 5, 11 bits", "sum", 22, (5,), True),
         choice("sub-cube of 14 above bit 6 inside 20 + 1,000 noise", "subcube-high", 20,
                (14, 1000, 20), False),
         choice("sub-cube of 16 above bit 6 inside 22 + 1,000 noise", "subcube-high", 22,
                (16, 1000, 22), True),
         choice("sub-cube of 16 above bit 6 inside 24 + 2,000 noise", "subcube-high", 24,
                (16, 2000, 24), True),
+        choice("blocks of 64 under a random 14", "blocks", 20, (6, 50, 20), True),
+        choice("blocks of 64 under a random 16", "blocks", 22, (6, 50, 22), True),
+        choice("random 10 AND random 10", "product", 20, (10, 50, 20), True),
+        choice("random 11 AND random 11", "product", 22, (11, 50, 22), True),
         choice("nested halves 16, 50 % on, 50 % kept", "nested", 16, (50, 50, 16), False),
         choice("nested halves 16, 90 % on, 90 % kept", "nested", 16, (90, 90, 16), True),
         choice("nested halves 20, 30 % on, 90 % kept", "nested", 20, (30, 90, 20), True),

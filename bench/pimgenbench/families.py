@@ -79,6 +79,28 @@ def nested_halves(n, on_percent, keep_percent, seed):
     return lower + upper, []
 
 
+def random_blocks(n, low, on_percent, seed):
+    """A random table of the n - low high variables, each of its points on
+    with on_percent, and every point below it in the low variables: whole
+    blocks of 2^low points."""
+    rng = random.Random(seed)
+    on_limit = on_percent / 100
+    size = 1 << low
+    highs = [high for high in range(1 << (n - low)) if rng.random() < on_limit]
+    return [(high << low) | point for high in highs for point in range(size)], []
+
+
+def random_product(n, low, on_percent, seed):
+    """A random table of the n - low high variables AND a random table of the
+    low variables, each point of either on with on_percent: every block of
+    the low variables is empty or the same."""
+    rng = random.Random(seed)
+    on_limit = on_percent / 100
+    highs = [high for high in range(1 << (n - low)) if rng.random() < on_limit]
+    lows = [point for point in range(1 << low) if rng.random() < on_limit]
+    return [(high << low) | point for high in highs for point in lows], []
+
+
 def all_points(n):
     return list(range(1 << n)), []
 
@@ -212,6 +234,12 @@ def check_percents(n, width, arguments):
     return None
 
 
+def check_split(n, width, arguments):
+    if not 1 <= arguments[0] < n or arguments[1] > 100:
+        return f"LOW from 1 to {n - 1} and ON% at most 100 over {n} variables"
+    return None
+
+
 def check_sum(n, width, arguments):
     if arguments[0] > n // 2:
         return f"sum: BIT at most {n // 2} (the carry out) over {n} variables"
@@ -278,6 +306,12 @@ KINDS = {
                    "halves on the top variable with f0 inside f1: each upper point on with "
                    "ON %, each of those on below too with KEEP %", "50 50 N", min_n=2,
                    check=check_percents),
+    "blocks": Kind(random_blocks, ("LOW", "ON%", "SEED"), lambda n: (6, 50, n),
+                   "a random table of the high variables, each point a whole block of "
+                   "2^LOW points", "6 50 N", min_n=2, check=check_split),
+    "product": Kind(random_product, ("LOW", "ON%", "SEED"), lambda n: (n // 2, 50, n),
+                    "a random table of the high variables AND one of the LOW low variables",
+                    "N//2 50 N", min_n=2, check=check_split),
     "scatter": Kind(scattered, ("COUNT", "DC_COUNT", "SEED"), lambda n: (200000, 20000, n),
                     "COUNT random minterms and DC_COUNT random don't-cares",
                     "200000 20000 N", dense=False, check=check_scatter),
