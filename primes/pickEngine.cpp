@@ -141,6 +141,20 @@ constexpr double CUBE_LIMIT_SLOPE = 2.0;
 // faster dense).
 constexpr double NESTED_EXCESS_NEIGHBOURS = 2.0;
 
+// log2(count) to within 0.01, for a count of at least 1: the bit length and
+// a quadratic over the rest, which is all that the cube limit needs, and
+// keeps the maths library (and the start-up cost of loading it) out of the
+// commands.
+double approximateLog2(std::uint32_t count)
+{
+    const std::int32_t whole = bitLength(count) - 1;
+    const double rest =
+        static_cast<double>(count) /
+            static_cast<double>(std::uint32_t{1} << static_cast<std::uint32_t>(whole)) -
+        1.0;
+    return static_cast<double>(whole) + rest * (1.3466 - 0.3466 * rest);
+}
+
 // The pick for the whole function.
 enum class WholePick { dense, recursionWithDenseParts, recursionAlone };
 
@@ -173,9 +187,10 @@ WholePick pickForWhole(PointSpan f, std::int32_t v)
     if (std::uint64_t{f.size} * 64u < 2u * half) {
         return WholePick::recursionAlone;
     }
+    // f.size <= 2^v <= 2^DENSE_MAX_WIDTH here, and the density is f.size / 2^v.
     const double cubeLimit =
         CUBE_LIMIT_AT_ONE +
-        CUBE_LIMIT_SLOPE * std::log2(static_cast<double>(f.size) / static_cast<double>(2u * half));
+        CUBE_LIMIT_SLOPE * (approximateLog2(static_cast<std::uint32_t>(f.size)) - v);
     double excess = excessNeighbours(f, v, FIRST_SAMPLES);
     if (std::fabs(excess - cubeLimit) < NEAR_LIMIT ||
         std::fabs(excess - NESTED_EXCESS_NEIGHBOURS) < NEAR_LIMIT) {

@@ -26,6 +26,7 @@ CHECK_ONLY = ("all-pairs",)  # tabular passes only checked, once a case, under -
 # Engines that take no more than this many variables and fall back to the
 # automatic one above.
 ENGINE_MAX_N = {"dense": 24}
+CHOICE_MARGIN = 1.2  # the automatic engine is within this factor of the faster engine alone
 
 
 class Programs:
@@ -255,13 +256,34 @@ def run_round(case, columns, over, mismatches, reference):
     return seconds, reference
 
 
+def over_margin(columns):
+    """True when the automatic engine's median generation time so far is over
+    CHOICE_MARGIN times that of the fastest engine alone."""
+    times = {column.name: column.result().get("generation_seconds")
+             for column in columns if column.runs}
+    automatic = times.pop(AUTOMATIC, None)
+    alone = [seconds for seconds in times.values() if seconds]
+    return automatic is not None and bool(alone) and automatic > CHOICE_MARGIN * min(alone)
+
+
+def round_wanted(case, columns, rounds, arguments):
+    """arguments.repeats rounds, and for an engine-choice row over the margin
+    up to as many again: on a shared machine one slow stretch can move a
+    median of five by a third, and the verdict should not rest on it."""
+    if not any(column.state == "run" for column in columns):
+        return False
+    if rounds < arguments.repeats:
+        return True
+    return case.table == "choice" and rounds < 2 * arguments.repeats and over_margin(columns)
+
+
 def measure(case, columns, arguments, over, mismatches):
-    """Interleaved rounds of runs, up to arguments.repeats of them: no more
-    once another round like the last would take the case past its budget.
-    Returns the reference run and the count of rounds."""
+    """Interleaved rounds of runs (see round_wanted): no more once another
+    round like the last would take the case past its budget. Returns the
+    reference run and the count of rounds."""
     started = time.perf_counter()
     reference, rounds = None, 0
-    while rounds < arguments.repeats and any(column.state == "run" for column in columns):
+    while round_wanted(case, columns, rounds, arguments):
         seconds, reference = run_round(case, columns, over, mismatches, reference)
         rounds += 1
         if time.perf_counter() - started + seconds > arguments.case_budget:

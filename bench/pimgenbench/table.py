@@ -1,9 +1,7 @@
 """The Markdown tables of a run, one per kind of row, and the notes under
 each. A row is the dict that runner.run_case returns."""
 
-from .runner import AUTOMATIC, ENGINE_MAX_N
-
-CHOICE_MARGIN = 1.2  # the automatic engine is within this factor of the faster engine alone
+from .runner import AUTOMATIC, CHOICE_MARGIN, ENGINE_MAX_N
 
 TITLES = {
     "whole": "Whole runs: the tool beside the lookup pass and each engine alone",
@@ -138,11 +136,12 @@ def choice_row(row, engines, arguments):
 
 def choice_notes(engines, arguments, floor):
     return (f"Times are the driver's generation_seconds (points, engine and report order; "
-            f"reading and printing left out), median of up to {arguments.repeats} interleaved "
-            f"runs (runs). Every engine prints the same report byte for byte. Limit "
-            f"{arguments.engine_limit:g} s a run; — : over it{limit_notes(engines)}. "
-            f"\"within {CHOICE_MARGIN:g}x\": the automatic engine takes at most "
-            f"{CHOICE_MARGIN:g} times the fastest engine alone.")
+            f"reading and printing left out), median of the interleaved runs (runs): "
+            f"{arguments.repeats}, and up to {2 * arguments.repeats} for a row over "
+            f"{CHOICE_MARGIN:g}x after {arguments.repeats}. Every engine prints the same report "
+            f"byte for byte. Limit {arguments.engine_limit:g} s a run; — : over "
+            f"it{limit_notes(engines)}. \"within {CHOICE_MARGIN:g}x\": the automatic engine "
+            f"takes at most {CHOICE_MARGIN:g} times the fastest engine alone.")
 
 
 # ---------------------------------------------------------------- library call
