@@ -256,14 +256,40 @@ def run_round(case, columns, over, mismatches, reference):
     return seconds, reference
 
 
+def timed(entry, field="seconds"):
+    """entry[field] when the column has a time to compare, else None."""
+    if field not in entry or entry["state"] in ("over", "differs"):
+        return None
+    return entry[field]
+
+
+def fastest_alone(row, engines):
+    """(name, generation seconds) of the engine alone that was fastest, or
+    None when none has a time."""
+    times = [(timed(row[engine], "generation_seconds"), engine) for engine in engines]
+    times = [(seconds, engine) for seconds, engine in times if seconds is not None]
+    if not times:
+        return None
+    seconds, engine = min(times)
+    return engine, seconds
+
+
+def automatic_over_fastest(row, engines):
+    """The automatic engine's generation time over that of the fastest of
+    engines alone, or None when either has no time."""
+    automatic = timed(row[AUTOMATIC], "generation_seconds")
+    fastest = fastest_alone(row, engines)
+    if automatic is None or fastest is None:
+        return None
+    return automatic / fastest[1] if fastest[1] > 0 else 1.0
+
+
 def over_margin(columns):
     """True when the automatic engine's median generation time so far is over
     CHOICE_MARGIN times that of the fastest engine alone."""
-    times = {column.name: column.result().get("generation_seconds")
-             for column in columns if column.runs}
-    automatic = times.pop(AUTOMATIC, None)
-    alone = [seconds for seconds in times.values() if seconds]
-    return automatic is not None and bool(alone) and automatic > CHOICE_MARGIN * min(alone)
+    row = {column.name: column.result() for column in columns}
+    ratio = automatic_over_fastest(row, [name for name in row if name != AUTOMATIC])
+    return ratio is not None and ratio > CHOICE_MARGIN
 
 
 def round_wanted(case, columns, rounds, arguments):

@@ -1,7 +1,8 @@
 """The Markdown tables of a run, one per kind of row, and the notes under
 each. A row is the dict that runner.run_case returns."""
 
-from .runner import AUTOMATIC, CHOICE_MARGIN, ENGINE_MAX_N
+from .runner import (AUTOMATIC, CHOICE_MARGIN, ENGINE_MAX_N, automatic_over_fastest,
+                     fastest_alone, timed)
 
 TITLES = {
     "whole": "Whole runs: the tool beside the lookup pass and each engine alone",
@@ -23,13 +24,6 @@ def milliseconds(entry, field="seconds"):
 
 def ratio_text(ratio, decimals=1):
     return f"{ratio:,.0f}x" if ratio >= 10 else f"{ratio:.{decimals}f}x"
-
-
-def timed(entry, field="seconds"):
-    """entry[field] when the column has a time to compare, else None."""
-    if field not in entry or entry["state"] in ("over", "differs"):
-        return None
-    return entry[field]
 
 
 def count_text(value):
@@ -97,24 +91,11 @@ def whole_notes(engines, arguments, floor):
 # --------------------------------------------------------------- engine choice
 
 
-def fastest_alone(row, engines):
-    """(name, generation seconds) of the engine alone that was fastest, or
-    None when none has a time."""
-    times = [(timed(row[engine], "generation_seconds"), engine) for engine in engines]
-    times = [(seconds, engine) for seconds, engine in times if seconds is not None]
-    if not times:
-        return None
-    seconds, engine = min(times)
-    return engine, seconds
-
-
 def choice_verdict(row, engines):
     """(automatic over the fastest alone, within the margin) as cells."""
-    automatic = timed(row[AUTOMATIC], "generation_seconds")
-    fastest = fastest_alone(row, engines)
-    if automatic is None or fastest is None:
+    ratio = automatic_over_fastest(row, engines)
+    if ratio is None:
         return "—", "—"
-    ratio = automatic / fastest[1] if fastest[1] > 0 else 1.0
     # Two decimals, so that a ratio just over the margin does not print as it.
     return ratio_text(ratio, 2), "yes" if ratio <= CHOICE_MARGIN else "**no**"
 
