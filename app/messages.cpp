@@ -22,6 +22,7 @@ constexpr StatusTexts STATUS_TEXTS[] = {
     {"cancelled", ""},
     {"the output took no more bytes", ""},
     {"an argument the call cannot take", ""},
+    {"the limit on the number of primes was reached", ""},
 };
 
 constexpr std::int32_t STATUS_COUNT =

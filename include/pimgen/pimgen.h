@@ -29,7 +29,8 @@ typedef enum pimgen_status {
     PIMGEN_VARIABLE_COUNT_OUT_OF_RANGE = 6, /* a variable count below 0 or above 2^30 - 1 */
     PIMGEN_CANCELLED = 7,                   /* the options' cancel token was set during the call */
     PIMGEN_WRITE_FAILED = 8,                /* a write failed; what was written is a prefix */
-    PIMGEN_BAD_ARGUMENT = 9                 /* a NULL handle or pointer, or an unknown engine */
+    PIMGEN_BAD_ARGUMENT = 9,                /* a NULL handle or pointer, or an unknown engine */
+    PIMGEN_LIMIT_REACHED = 10               /* more primes than the limit allows */
 } pimgen_status;
 
 /* Which engine finds the primes; all give the same primes in the same order. */

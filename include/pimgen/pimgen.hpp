@@ -32,6 +32,7 @@ enum class Status : std::int32_t {
     cancelled = 7,               // Options::cancel became true during the call
     writeFailed = 8,             // the output took no more bytes; what it got is a prefix
     badArgument = 9,             // an engine or a pointer that the call cannot take
+    limitReached = 10,           // more primes than Options::maxPrimes allows
 };
 
 // A short English description of status, for messages of the caller's own.
@@ -89,6 +90,9 @@ struct Options {
     // Called with the fraction done, from 0 to 1, at most a few times a
     // second, on the calling thread, for runs that take longer than that.
     std::function<void(double fraction)> progress;
+    // The most primes a multi-output prime call may find; 0 for no limit.
+    // A call that would find more ends with Status::limitReached.
+    std::int64_t maxPrimes = 0;
 };
 
 // Called once per prime, in the report's order.
