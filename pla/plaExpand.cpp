@@ -15,17 +15,7 @@ namespace
 // What a cube's output character adds to that output's function.
 enum class PointRole : std::uint8_t { none, on, dontCare, off };
 
-<<<<<<< HEAD
 // A set of points of the input space of a type fr or fdr file, one bit each.
-=======
-// A cube as masks; never a bit in both.
-struct CubeMasks {
-    std::uint32_t ones;   // inputs that hold 1
-    std::uint32_t dashes; // inputs that hold -
-};
-
-// A set of points of the input space, one bit each.
->>>>>>> 3a6b112
 using PointBits = std::vector<std::uint32_t>;
 
 // ON and OFF change places for an output whose phase is 0.
