@@ -3,6 +3,8 @@
 // against the function before the caller sees them.
 
 #include "../cover/coverProblem.h"
+#include "../cover/plainCovering.h"
+#include "../cubes/coverOps.h"
 #include "coverFunction.h"
 
 #include <algorithm>
@@ -73,50 +75,6 @@ void appendPrime(Prime prime, cubes::CubeList& list)
     cubes::addOutput(list.shape, cube, 0);
 }
 
-// Where the character of code sorts: '-' before '0' before '1'.
-int textRank(std::uint64_t code)
-{
-    return code == cubes::CODE_DASH ? 0 : (code == cubes::CODE_ZERO ? 1 : 2);
-}
-
-// Sorts the cubes of list by their text, input part first.
-void sortByText(cubes::CubeList& list)
-{
-    const cubes::CubeShape shape = list.shape;
-    const std::size_t count = cubes::cubeCount(list);
-    std::vector<std::size_t> order(count);
-    for (std::size_t index = 0; index < count; ++index) {
-        order[index] = index;
-    }
-    const auto before = [&list, &shape](std::size_t a, std::size_t b) {
-        const std::uint64_t* x = cubes::cubeAt(list, a);
-        const std::uint64_t* y = cubes::cubeAt(list, b);
-        for (std::int32_t input = 0; input < shape.inputs; ++input) {
-            const int rankX = textRank(cubes::inputCode(x, input));
-            const int rankY = textRank(cubes::inputCode(y, input));
-            if (rankX != rankY) {
-                return rankX < rankY;
-            }
-        }
-        for (std::int32_t output = 0; output < shape.outputs; ++output) {
-            const bool inX = cubes::hasOutput(shape, x, output);
-            if (inX != cubes::hasOutput(shape, y, output)) {
-                return !inX; // '0' before '1'
-            }
-        }
-        return false;
-    };
-    std::sort(order.begin(), order.end(), before);
-    cubes::CubeList sorted;
-    sorted.shape = shape;
-    sorted.words.reserve(list.words.size());
-    for (const std::size_t index : order) {
-        const std::uint64_t* cube = cubes::cubeAt(list, index);
-        sorted.words.insert(sorted.words.end(), cube, cube + shape.words);
-    }
-    list = std::move(sorted);
-}
-
 Status problemFromFunction(const Function& function, CoverProblem& problem)
 {
     if (function.variables < 0 || function.variables > COVER_MAX_INPUTS) {
@@ -149,7 +107,8 @@ Status primesOfFunction(const Function& function, const CoverOptions& options,
     for (const Prime prime : primes) {
         appendPrime(prime, problem.primes);
     }
-    sortByText(problem.primes);
+    WorkMeter quiet = quietWorkMeter();
+    cubes::sortByText(problem.primes, quiet);
     return Status::ok;
 }
 
@@ -171,7 +130,7 @@ void fillCover(const cubes::CubeList& chosen, MinimumCover& cover)
     const std::size_t count = cubes::cubeCount(chosen);
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint64_t* cube = cubes::cubeAt(chosen, index);
-        cover.cubes.push_back(cubeText(shape, cube));
+        cover.cubes.push_back(textCubeOf(shape, cube));
         cover.cost.inputLiterals += inputLiterals(shape, cube);
         for (std::int32_t output = 0; output < shape.outputs; ++output) {
             cover.cost.outputOnes += cubes::hasOutput(shape, cube, output) ? 1 : 0;
@@ -207,7 +166,7 @@ Status solveProblem(const CoverProblem& problem, const CoverOptions& options, Wo
     if (status != Status::ok) {
         return status;
     }
-    const CoveringResult result = solveCovering(matrix, limits, meter);
+    const CoveringResult result = solvePlainCovering(matrix, limits, meter);
     if (result.status == CoveringStatus::cancelled) {
         return Status::cancelled;
     }
@@ -219,8 +178,8 @@ Status solveProblem(const CoverProblem& problem, const CoverOptions& options, Wo
     fillCover(chosen, cover);
     cover.status =
         result.status == CoveringStatus::optimal ? CoverStatus::optimal : CoverStatus::bounded;
-    cover.lowerBound = result.status == CoveringStatus::optimal ? cover.cost.cubes
-                                                                : result.lowerBound;
+    cover.lowerBound =
+        result.status == CoveringStatus::optimal ? cover.cost.cubes : result.lowerBound;
     cover.primes = static_cast<std::int64_t>(cubes::cubeCount(problem.primes));
     return Status::ok;
 }
@@ -236,7 +195,7 @@ Status classifyProblem(const CoverProblem& problem, WorkMeter& meter,
     const std::vector<PrimeClass> classes = primeClassesOf(matrix);
     for (std::size_t column = 0; column < classes.size(); ++column) {
         ClassifiedPrime entry;
-        entry.prime = cubeText(problem.primes.shape, cubes::cubeAt(problem.primes, column));
+        entry.prime = textCubeOf(problem.primes.shape, cubes::cubeAt(problem.primes, column));
         entry.role = static_cast<PrimeRole>(static_cast<std::int32_t>(classes[column]));
         primes.push_back(std::move(entry));
     }
@@ -330,7 +289,7 @@ Status classifyPrimes(const Cover& function, const CoverOptions& options,
 
 } // namespace pimgen
 
-pimgen::Cube cubeText(const cubes::CubeShape& shape, const std::uint64_t* cube)
+pimgen::Cube textCubeOf(const cubes::CubeShape& shape, const std::uint64_t* cube)
 {
     pimgen::Cube text;
     text.inputs.resize(static_cast<std::size_t>(shape.inputs));

@@ -27,4 +27,4 @@ pimgen::Status coverProblemFrom(const pimgen::Cover& cover, std::int64_t maxPrim
                                 WorkMeter& meter, CoverProblem& problem);
 
 // The text of cube: its inputs as '0', '1', '-' and its outputs as '1', '0'.
-pimgen::Cube cubeText(const cubes::CubeShape& shape, const std::uint64_t* cube);
+pimgen::Cube textCubeOf(const cubes::CubeShape& shape, const std::uint64_t* cube);

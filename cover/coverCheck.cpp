@@ -102,8 +102,7 @@ bool coverIsCorrect(const cubes::CubeList& on, const cubes::CubeList& dontCare,
         }
         const cubes::CubeList covering = cubesOfOutput(chosen, output);
         if (!allInside(on, output, covering, meter,
-                       "the cover checked wrong: it leaves points uncovered in ON cube",
-                       problem)) {
+                       "the cover checked wrong: it leaves points uncovered in ON cube", problem)) {
             return false;
         }
     }

@@ -22,8 +22,7 @@ std::int64_t rowCount(const RowList& rows)
 }
 
 // The primes listed under output that meet the input part of cube.
-SplitPiece firstPiece(const cubes::CubeList& primes, const std::uint64_t* cube,
-                      std::int32_t output)
+SplitPiece firstPiece(const cubes::CubeList& primes, const std::uint64_t* cube, std::int32_t output)
 {
     const cubes::CubeShape& shape = primes.shape;
     SplitPiece piece;
@@ -97,10 +96,10 @@ void mergeRowsInto(const RowList& rows, WorkMeter& meter, CoveringMatrix& matrix
         if (position > 0 && !rowBefore(rows, order[position - 1], row)) {
             continue; // the same columns as the row before
         }
-        matrix.rowColumns.insert(
-            matrix.rowColumns.end(),
-            rows.columns.begin() + rows.start[static_cast<std::size_t>(row)],
-            rows.columns.begin() + rows.start[static_cast<std::size_t>(row) + 1]);
+        matrix.rowColumns.insert(matrix.rowColumns.end(),
+                                 rows.columns.begin() + rows.start[static_cast<std::size_t>(row)],
+                                 rows.columns.begin() +
+                                     rows.start[static_cast<std::size_t>(row) + 1]);
         matrix.rowStart.push_back(static_cast<std::int64_t>(matrix.rowColumns.size()));
     }
 }

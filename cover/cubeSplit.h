@@ -12,8 +12,8 @@
 
 // A piece of a cube, and the cubes of the list that meet it.
 struct SplitPiece {
-    std::vector<std::uint64_t> inputs;   // shape.inputWords words
-    std::vector<std::int32_t> meeting;   // ascending indices into the list
+    std::vector<std::uint64_t> inputs; // shape.inputWords words
+    std::vector<std::int32_t> meeting; // ascending indices into the list
 };
 
 // Whether the input parts of a and b share a point.

@@ -23,8 +23,8 @@ std::vector<PrimeClass> primeClassesOf(const CoveringMatrix& matrix)
         const auto end = matrix.rowColumns.begin() + matrix.rowStart[row + 1];
         bool coveredByEssential = false;
         for (auto column = begin; column != end; ++column) {
-            coveredByEssential = coveredByEssential ||
-                                 classes[static_cast<std::size_t>(*column)] == PrimeClass::essential;
+            coveredByEssential = coveredByEssential || classes[static_cast<std::size_t>(*column)] ==
+                                                           PrimeClass::essential;
         }
         for (auto column = begin; column != end && !coveredByEssential; ++column) {
             classes[static_cast<std::size_t>(*column)] = PrimeClass::partiallyRedundant;

@@ -63,8 +63,7 @@ struct MinimumCover {
 // optimal and bounded; cancelled, limitReached, outOfMemory,
 // variableCountOutOfRange as the prime calls give them; internalError when
 // the chosen cover failed its check. On a failure cover is left empty.
-Status findMinimumCover(const Function& function, const CoverOptions& options,
-                        MinimumCover& cover);
+Status findMinimumCover(const Function& function, const CoverOptions& options, MinimumCover& cover);
 
 // The same for a cover of several outputs, after its type and phase;
 // formatError for a cover that is not consistent (a point both ON and OFF).

@@ -1,8 +1,7 @@
-// A plain branch and bound for solveCovering, built only while the tree has
-// no solver of its own (see CMakeLists.txt): the fewest columns, proven by
-// an exhaustive search that bounds each node by rows that share no column.
+// The plain branch and bound: the fewest columns, proven by an exhaustive
+// search that bounds each node by rows that share no column.
 
-#include "covering.h"
+#include "plainCovering.h"
 
 #include <algorithm>
 
@@ -36,7 +35,10 @@ std::int32_t openColumns(const Search& search, std::int64_t row)
     std::int32_t open = 0;
     for (std::int64_t at = matrix.rowStart[static_cast<std::size_t>(row)];
          at < matrix.rowStart[static_cast<std::size_t>(row) + 1]; ++at) {
-        open += search.excluded[static_cast<std::size_t>(matrix.rowColumns[static_cast<std::size_t>(at)])] ? 0 : 1;
+        open += search.excluded[static_cast<std::size_t>(
+                    matrix.rowColumns[static_cast<std::size_t>(at)])]
+                    ? 0
+                    : 1;
     }
     return open;
 }
@@ -55,7 +57,9 @@ std::int64_t disjointRows(const Search& search)
         bool free = true;
         for (std::int64_t at = matrix.rowStart[static_cast<std::size_t>(row)];
              at < matrix.rowStart[static_cast<std::size_t>(row) + 1] && free; ++at) {
-            free = taken[static_cast<std::size_t>(matrix.rowColumns[static_cast<std::size_t>(at)])] == 0;
+            free =
+                taken[static_cast<std::size_t>(matrix.rowColumns[static_cast<std::size_t>(at)])] ==
+                0;
         }
         if (!free) {
             continue;
@@ -162,8 +166,8 @@ std::vector<std::int32_t> greedyCover(Search& search)
 
 } // namespace
 
-CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
-                             WorkMeter& meter)
+CoveringResult solvePlainCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
+                                  WorkMeter& meter)
 {
     Search search;
     search.matrix = &matrix;
@@ -172,7 +176,9 @@ CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits&
     for (std::int64_t row = 0; row < rowsOf(matrix); ++row) {
         for (std::int64_t at = matrix.rowStart[static_cast<std::size_t>(row)];
              at < matrix.rowStart[static_cast<std::size_t>(row) + 1]; ++at) {
-            search.columnRows[static_cast<std::size_t>(matrix.rowColumns[static_cast<std::size_t>(at)])]
+            search
+                .columnRows[static_cast<std::size_t>(
+                    matrix.rowColumns[static_cast<std::size_t>(at)])]
                 .push_back(static_cast<std::int32_t>(row));
         }
     }
