@@ -153,7 +153,8 @@ CoveringLimits limitsOf(const CoverOptions& options)
 // The matrix of problem; internalError when its primes miss an ON pair.
 Status matrixOf(const CoverProblem& problem, WorkMeter& meter, CoveringMatrix& matrix)
 {
-    const MatrixOutcome outcome = coverMatrixFrom(problem.on, problem.primes, meter, matrix);
+    const MatrixOutcome outcome =
+        coverMatrixFrom(problem.on, problem.dontCare, problem.primes, meter, matrix);
     return outcome == MatrixOutcome::built ? Status::ok : Status::internalError;
 }
 

@@ -100,7 +100,8 @@ bool coverIsCorrect(const cubes::CubeList& on, const cubes::CubeList& dontCare,
                        problem)) {
             return false;
         }
-        const cubes::CubeList covering = cubesOfOutput(chosen, output);
+        cubes::CubeList covering = cubesOfOutput(chosen, output);
+        covering.words.insert(covering.words.end(), free.words.begin(), free.words.end());
         if (!allInside(on, output, covering, meter,
                        "the cover checked wrong: it leaves points uncovered in ON cube", problem)) {
             return false;

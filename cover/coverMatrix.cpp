@@ -1,6 +1,8 @@
 // The covering matrix of a function and its primes, by splitting each ON
-// cube until every piece lies inside all the primes that meet it: then the
-// piece's points are covered by exactly those primes, and they are a row.
+// cube until every piece lies inside all the primes that meet it and inside
+// a don't-care cube or outside all of them: then the piece's points are
+// covered by exactly those primes, and they are a row unless they are
+// don't-cares.
 
 #include "coverProblem.h"
 #include "cubeSplit.h"
@@ -21,29 +23,69 @@ std::int64_t rowCount(const RowList& rows)
     return static_cast<std::int64_t>(rows.start.size()) - 1;
 }
 
-// The primes listed under output that meet the input part of cube.
-SplitPiece firstPiece(const cubes::CubeList& primes, const std::uint64_t* cube, std::int32_t output)
+// The primes and then the don't-care cubes: a piece meets cubes of both
+// kinds, and an index at or past primeCount is a don't-care cube.
+struct SplitCubes {
+    cubes::CubeList list;
+    std::int32_t primeCount = 0;
+};
+
+SplitCubes splitCubesOf(const cubes::CubeList& primes, const cubes::CubeList& dontCare)
 {
-    const cubes::CubeShape& shape = primes.shape;
+    SplitCubes both;
+    both.list = primes;
+    both.list.words.insert(both.list.words.end(), dontCare.words.begin(), dontCare.words.end());
+    both.primeCount = static_cast<std::int32_t>(cubes::cubeCount(primes));
+    return both;
+}
+
+// The cubes listed under output that meet the input part of cube.
+SplitPiece firstPiece(const cubes::CubeList& list, const std::uint64_t* cube, std::int32_t output)
+{
+    const cubes::CubeShape& shape = list.shape;
     SplitPiece piece;
     piece.inputs.assign(cube, cube + shape.inputWords);
-    const std::size_t count = cubes::cubeCount(primes);
+    const std::size_t count = cubes::cubeCount(list);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::uint64_t* prime = cubes::cubeAt(primes, index);
-        if (cubes::hasOutput(shape, prime, output) && inputsMeet(shape, prime, cube)) {
+        const std::uint64_t* other = cubes::cubeAt(list, index);
+        if (cubes::hasOutput(shape, other, output) && inputsMeet(shape, other, cube)) {
             piece.meeting.push_back(static_cast<std::int32_t>(index));
         }
     }
     return piece;
 }
 
+// Whether a don't-care cube that meets piece contains it.
+bool insideDontCare(const SplitCubes& both, const SplitPiece& piece)
+{
+    for (auto at = piece.meeting.rbegin(); at != piece.meeting.rend() && *at >= both.primeCount;
+         ++at) {
+        const std::uint64_t* cube = cubes::cubeAt(both.list, static_cast<std::size_t>(*at));
+        if (inputsContain(both.list.shape, cube, piece.inputs.data())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Appends the piece's meeting primes to rows as one row.
+void appendRow(const SplitCubes& both, const SplitPiece& piece, RowList& rows)
+{
+    for (const std::int32_t index : piece.meeting) {
+        if (index < both.primeCount) {
+            rows.columns.push_back(index);
+        }
+    }
+    rows.start.push_back(static_cast<std::int64_t>(rows.columns.size()));
+}
+
 // Appends the rows of one ON cube under one output; false when a piece
-// meets no prime.
-bool appendRowsOf(const cubes::CubeList& primes, const std::uint64_t* cube, std::int32_t output,
+// meets no prime and no don't-care cube.
+bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_t output,
                   WorkMeter& meter, RowList& rows)
 {
     std::vector<SplitPiece> pending;
-    pending.push_back(firstPiece(primes, cube, output));
+    pending.push_back(firstPiece(both.list, cube, output));
     while (!pending.empty()) {
         SplitPiece piece = std::move(pending.back());
         pending.pop_back();
@@ -51,15 +93,17 @@ bool appendRowsOf(const cubes::CubeList& primes, const std::uint64_t* cube, std:
         if (piece.meeting.empty()) {
             return false;
         }
-        const std::int32_t input = splitInputOf(primes, piece);
+        if (insideDontCare(both, piece)) {
+            continue; // don't-cares need no cover
+        }
+        const std::int32_t input = splitInputOf(both.list, piece);
         if (input < 0) {
-            rows.columns.insert(rows.columns.end(), piece.meeting.begin(), piece.meeting.end());
-            rows.start.push_back(static_cast<std::int64_t>(rows.columns.size()));
+            appendRow(both, piece, rows); // every cube it meets is a prime that contains it
             continue;
         }
         SplitPiece zero;
         SplitPiece one;
-        splitPiece(primes, piece, input, zero, one);
+        splitPiece(both.list, piece, input, zero, one);
         pending.push_back(std::move(zero));
         pending.push_back(std::move(one));
     }
@@ -115,8 +159,9 @@ std::int32_t inputLiterals(const cubes::CubeShape& shape, const std::uint64_t* c
     return literals;
 }
 
-MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& primes,
-                              WorkMeter& meter, CoveringMatrix& matrix)
+MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& dontCare,
+                              const cubes::CubeList& primes, WorkMeter& meter,
+                              CoveringMatrix& matrix)
 {
     const cubes::CubeShape& shape = primes.shape;
     const std::size_t primeCount = cubes::cubeCount(primes);
@@ -125,6 +170,7 @@ MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& 
     for (std::size_t column = 0; column < primeCount; ++column) {
         matrix.columnCost[column] = inputLiterals(shape, cubes::cubeAt(primes, column));
     }
+    const SplitCubes both = splitCubesOf(primes, dontCare);
     RowList rows;
     const std::size_t onCount = cubes::cubeCount(on);
     for (std::size_t index = 0; index < onCount; ++index) {
@@ -134,7 +180,7 @@ MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& 
         }
         for (std::int32_t output = 0; output < shape.outputs; ++output) {
             if (cubes::hasOutput(shape, cube, output) &&
-                !appendRowsOf(primes, cube, output, meter, rows)) {
+                !appendRowsOf(both, cube, output, meter, rows)) {
                 return MatrixOutcome::uncoveredOn;
             }
         }

@@ -9,7 +9,8 @@
 // primes are cubes of the same shape; prime k is column k. A row is a set
 // of ON (point, output) pairs that exactly the same primes cover, found by
 // splitting cubes, never by listing points, so any number of inputs works.
-// The OFF-set plays no part: a prime lies inside ON u DC by definition.
+// The OFF-set plays no part: a prime lies inside ON u DC by definition. A
+// pair both ON and don't-care is a don't-care: it needs no cover.
 
 #include "../cubes/cube.h"
 #include "../primes/workMeter.h"
@@ -25,19 +26,21 @@ enum class MatrixOutcome : std::uint8_t {
     uncoveredOn, // some ON pair lies in no prime: the primes are not the function's
 };
 
-// Fills matrix from the ON cubes on and the primes (same shape): columns are
-// the primes in their order, columnCost the input literals of each (the
-// inputs it binds to 0 or 1), rows the ON pairs grouped by the primes that
-// cover them, identical rows merged, in no promised order. Throws
-// GenerationCancelled when meter says so, and std::bad_alloc.
-MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& primes,
-                              WorkMeter& meter, CoveringMatrix& matrix);
+// Fills matrix from the ON and don't-care cubes and the primes (one shape):
+// columns are the primes in their order, columnCost the input literals of
+// each (the inputs it binds to 0 or 1), rows the ON pairs outside DC grouped
+// by the primes that cover them, identical rows merged, in no promised
+// order. Throws GenerationCancelled when meter says so, and std::bad_alloc.
+MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& dontCare,
+                              const cubes::CubeList& primes, WorkMeter& meter,
+                              CoveringMatrix& matrix);
 
 // The input literals of cube: its inputs that hold 0 or 1.
 std::int32_t inputLiterals(const cubes::CubeShape& shape, const std::uint64_t* cube);
 
 // Whether every chosen cube is an implicant (inside ON u DC for each output
-// of its output part) and the chosen cubes together cover every ON pair.
+// of its output part) and the chosen cubes together cover every ON pair
+// outside DC.
 // When not, fills problem with one line naming the first fault found.
 // Decided by cubes. Throws GenerationCancelled and std::bad_alloc.
 bool coverIsCorrect(const cubes::CubeList& on, const cubes::CubeList& dontCare,

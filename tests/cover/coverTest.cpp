@@ -39,6 +39,19 @@ bool cubeHasPoint(const cubes::CubeShape& shape, const std::uint64_t* cube, std:
     return true;
 }
 
+bool dontCareAt(const cubes::CubeList& dontCare, std::size_t output, std::uint32_t point)
+{
+    for (std::size_t index = 0; index < cubes::cubeCount(dontCare); ++index) {
+        const std::uint64_t* cube = cubes::cubeAt(dontCare, index);
+        if (cubes::hasOutput(dontCare.shape, cube, static_cast<std::int32_t>(output)) &&
+            cubeHasPoint(dontCare.shape, cube, point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The function's points; a pair both ON and DC is DC.
 PointFunction pointsOf(const cubes::CubeList& on, const cubes::CubeList& dontCare)
 {
     PointFunction function;
@@ -63,10 +76,16 @@ PointFunction pointsOf(const cubes::CubeList& on, const cubes::CubeList& dontCar
             }
         }
     }
+    for (std::size_t output = 0; output < function.on.size(); ++output) {
+        for (std::uint32_t point = 0; point < points; ++point) {
+            function.on[output][point] =
+                function.on[output][point] && !dontCareAt(dontCare, output, point);
+        }
+    }
     return function;
 }
 
-// For every ON pair, the primes that cover it (ascending).
+// For every ON pair outside DC, the primes that cover it (ascending).
 std::vector<std::vector<std::int32_t>> rowsByPoints(const PointFunction& function,
                                                     const cubes::CubeList& primes)
 {
@@ -182,7 +201,7 @@ TEST(CoverMatrix, HasTheRowsOfThePointsForRandomCubeFunctions)
         const cubes::CubeList primes = primesOf(on, dontCare);
         WorkMeter meter = quietWorkMeter();
         CoveringMatrix matrix;
-        ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, primes, meter, matrix));
+        ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, dontCare, primes, meter, matrix));
         const std::vector<std::vector<std::int32_t>> pointRows =
             rowsByPoints(pointsOf(on, dontCare), primes);
         EXPECT_EQ(std::set<std::vector<std::int32_t>>(pointRows.begin(), pointRows.end()),
@@ -203,13 +222,17 @@ TEST(CoverMatrix, SaysSoWhenThePrimesMissAnOnPair)
     const cubes::CubeList primes = coverFromRows(3, 1, {"11- 1", "1-1 1"}); // misses 100
     WorkMeter meter = quietWorkMeter();
     CoveringMatrix matrix;
-    EXPECT_EQ(MatrixOutcome::uncoveredOn, coverMatrixFrom(on, primes, meter, matrix));
+    EXPECT_EQ(MatrixOutcome::uncoveredOn,
+              coverMatrixFrom(on, coverFromRows(3, 1, {}), primes, meter, matrix));
+    // A don't-care there needs no cover.
+    EXPECT_EQ(MatrixOutcome::built,
+              coverMatrixFrom(on, coverFromRows(3, 1, {"100 1"}), primes, meter, matrix));
 }
 
 TEST(CoverMatrix, SplitsCubesOfManyInputsWithoutPoints)
 {
-    // 70 inputs, so three input words: ON is x0 x69 + x1 x69, under one
-    // output, the primes are the two cubes and DC adds x40.
+    // 70 inputs, so three input words: ON is x0 x69 + x1 x69 under one
+    // output, DC is x40, and the primes are the three cubes.
     std::string a(70, '-');
     std::string b(70, '-');
     std::string c(70, '-');
@@ -222,18 +245,24 @@ TEST(CoverMatrix, SplitsCubesOfManyInputsWithoutPoints)
     const cubes::CubeList primes = coverFromRows(70, 1, {a + " 1", b + " 1", c + " 1"});
     WorkMeter meter = quietWorkMeter();
     CoveringMatrix matrix;
-    ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, primes, meter, matrix));
+    ASSERT_EQ(MatrixOutcome::built,
+              coverMatrixFrom(on, coverFromRows(70, 1, {}), primes, meter, matrix));
     const std::set<std::vector<std::int32_t>> expected = {{0},    {1},    {0, 1},
                                                           {0, 2}, {1, 2}, {0, 1, 2}};
     EXPECT_EQ(expected, rowSet(matrix));
+    // With x40 a don't-care, its points need no cover.
+    ASSERT_EQ(MatrixOutcome::built,
+              coverMatrixFrom(on, coverFromRows(70, 1, {c + " 1"}), primes, meter, matrix));
+    const std::set<std::vector<std::int32_t>> outsideDontCare = {{0}, {1}, {0, 1}};
+    EXPECT_EQ(outsideDontCare, rowSet(matrix));
 }
 
 TEST(CoverCheck, AcceptsACoverAndCatchesPlantedFaults)
 {
-    // f = x0 x1 + x1' x2 with DC 011: the primes are 11-, -01, 01- (by DC)
-    // and 0-1; a minimum cover is 11- and -01.
+    // Output 1 is x0 x1 + x1' x2 with DC 011, output 2 is x1' x2 with DC
+    // 101.
     const cubes::CubeList on = coverFromRows(3, 2, {"11- 10", "-01 11"});
-    const cubes::CubeList dontCare = coverFromRows(3, 2, {"011 10"});
+    const cubes::CubeList dontCare = coverFromRows(3, 2, {"011 10", "101 01"});
     WorkMeter meter = quietWorkMeter();
     struct CheckCase {
         const char* name;
@@ -243,6 +272,7 @@ TEST(CoverCheck, AcceptsACoverAndCatchesPlantedFaults)
     const CheckCase cases[] = {
         {"the cover", {"11- 10", "-01 11"}, true},
         {"a don't-care cube too", {"11- 10", "-01 11", "011 10"}, true},
+        {"an ON pair that is DC as well left out", {"11- 10", "-01 10", "001 01"}, true},
         {"a cube left out", {"11- 10"}, false},
         {"an output left out", {"11- 10", "-01 10"}, false},
         {"a cube reaching into OFF", {"1-- 10", "-01 11"}, false},
@@ -270,7 +300,7 @@ TEST(PrimeClasses, FollowTheirDefinitionsOnRandomFunctions)
         const cubes::CubeList primes = primesOf(on, dontCare);
         WorkMeter meter = quietWorkMeter();
         CoveringMatrix matrix;
-        ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, primes, meter, matrix));
+        ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, dontCare, primes, meter, matrix));
         const std::vector<PrimeClass> classes = primeClassesOf(matrix);
         const auto rows = rowsByPoints(pointsOf(on, dontCare), primes);
         std::vector<bool> essential(static_cast<std::size_t>(matrix.columns));
