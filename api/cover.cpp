@@ -3,7 +3,6 @@
 // against the function before the caller sees them.
 
 #include "../cover/coverProblem.h"
-#include "../cover/plainCovering.h"
 #include "../cubes/coverOps.h"
 #include "coverFunction.h"
 
@@ -167,7 +166,7 @@ Status solveProblem(const CoverProblem& problem, const CoverOptions& options, Wo
     if (status != Status::ok) {
         return status;
     }
-    const CoveringResult result = solvePlainCovering(matrix, limits, meter);
+    const CoveringResult result = solveCovering(matrix, limits, meter);
     if (result.status == CoveringStatus::cancelled) {
         return Status::cancelled;
     }

@@ -8,7 +8,6 @@
 // with "pimgen-cover: ".
 
 #include "../include/pimgen/cover.hpp"
-#include "../pla/pla.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -223,10 +222,17 @@ std::string inputName(const char* path)
     return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
 }
 
-// Prints "pimgen-cover: WHERE: message"; returns EXIT_BAD_INPUT.
-int badInput(const std::string& where, const std::string& message)
+// Prints "pimgen-cover: NAME:LINE: text", or without the line when it is 0.
+void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
 {
-    std::fprintf(stderr, "pimgen-cover: %s: %s\n", where.c_str(), message.c_str());
+    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
+    std::fprintf(stderr, "pimgen-cover: %s: %s\n", where.c_str(), text.c_str());
+}
+
+// Prints the message of a bad input; returns EXIT_BAD_INPUT.
+int badInput(const std::string& name, std::int32_t line, const std::string& text)
+{
+    printInputMessage(name, line, text);
     return EXIT_BAD_INPUT;
 }
 
@@ -279,48 +285,6 @@ bool looksLikePla(const std::string& bytes)
         start = end == std::string::npos ? bytes.size() : end + 1;
     }
     return false;
-}
-
-pimgen::PlaType publicType(PlaType type)
-{
-    switch (type) {
-    case PlaType::f:
-        return pimgen::PlaType::f;
-    case PlaType::fd:
-        return pimgen::PlaType::fd;
-    case PlaType::fr:
-        return pimgen::PlaType::fr;
-    case PlaType::fdr:
-        return pimgen::PlaType::fdr;
-    }
-    return pimgen::PlaType::fd;
-}
-
-// Reads bytes as a PLA into cover; false with error when it cannot.
-bool readPlaBytes(const std::string& bytes, pimgen::Cover& cover, PlaError& error)
-{
-    std::FILE* const file = std::tmpfile();
-    if (file == nullptr) {
-        error = PlaError{0, std::strerror(errno)};
-        return false;
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    PlaFile pla;
-    const bool read = readPla(file, pla, error);
-    std::fclose(file);
-    if (!read) {
-        return false;
-    }
-    cover.inputs = pla.inputCount;
-    cover.outputs = pla.outputCount;
-    cover.type = publicType(pla.type);
-    cover.inputNames = pla.inputNames;
-    cover.outputNames = pla.outputNames;
-    for (const PlaCube& cube : pla.cubes) {
-        cover.cubes.push_back({cube.inputs, cube.outputs});
-    }
-    return true;
 }
 
 // The cover's PLA header: .i, .o, and the names when given.
@@ -453,8 +417,8 @@ void appendRolesJson(const pimgen::Cover& header,
 // The message of a call's failure.
 std::string failureText(pimgen::Status status)
 {
-    if (status == pimgen::Status::badArgument) {
-        return "the types fr and fdr and a .phase are not supported yet";
+    if (status == pimgen::Status::formatError) {
+        return "a point is both ON and OFF";
     }
     return pimgen::statusText(status);
 }
@@ -471,24 +435,28 @@ int readInput(const Arguments& arguments, Input& input)
 {
     std::string bytes;
     std::string message;
+    const std::string name = inputName(arguments.path);
     if (!readBytes(arguments.path, bytes, message)) {
-        return badInput(inputName(arguments.path), message);
+        return badInput(name, 0, message);
     }
     input.isPla = arguments.kind == InputKind::pla ||
                   (arguments.kind == InputKind::byContent && looksLikePla(bytes));
     if (input.isPla) {
-        PlaError error;
-        if (!readPlaBytes(bytes, input.cover, error)) {
-            const std::string name = inputName(arguments.path);
-            return badInput(error.line > 0 ? name + ":" + std::to_string(error.line) : name,
-                            error.message);
+        pimgen::PlaDiagnostics diagnostics;
+        const pimgen::Status status =
+            pimgen::readPlaText(bytes.data(), bytes.size(), input.cover, diagnostics);
+        for (const pimgen::PlaDiagnostics::Message& warning : diagnostics.warnings) {
+            printInputMessage(name, warning.line, "warning: " + warning.text);
+        }
+        if (status != pimgen::Status::ok) {
+            return badInput(name, diagnostics.error.line, diagnostics.error.text);
         }
         return EXIT_OK;
     }
     const pimgen::Status status =
         pimgen::readDescriptionText(bytes.data(), bytes.size(), input.function);
     if (status != pimgen::Status::ok) {
-        return badInput(inputName(arguments.path), pimgen::statusText(status));
+        return badInput(name, 0, pimgen::statusText(status));
     }
     input.cover.inputs = input.function.variables;
     input.cover.outputs = 1;
@@ -530,7 +498,7 @@ int run(const Arguments& arguments)
     std::string text;
     const pimgen::Status status = coverText(arguments, input, text);
     if (status != pimgen::Status::ok) {
-        return badInput(inputName(arguments.path), failureText(status));
+        return badInput(inputName(arguments.path), 0, failureText(status));
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

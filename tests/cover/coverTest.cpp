@@ -1,129 +1,90 @@
-// The covering matrix against the rows that points give, the check against
-// planted faults, the classes and the minimum against every subset of the
-// primes, and the library calls on both kinds of function.
+// The covering solver's steps on small matrices with known answers, and the
+// whole solver against brute force over every subset of columns and against
+// the plain search.
 
-#include "../../include/pimgen/cover.hpp"
+#include "cover/coverCore.h"
+#include "cover/covering.h"
+#include "cover/plainSearch.h"
 
-#include "../../api/coverFunction.h"
-#include "../../cover/coverProblem.h"
-#include "../../cover/plainCovering.h"
-#include "../cubes/cubeTestSupport.h"
-
-#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
-#include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
 
-// A small function by points: for every output and point whether it is ON,
-// and whether it is ON or DC.
-struct PointFunction {
-    std::int32_t inputs = 0;
-    std::int32_t outputs = 0;
-    std::vector<std::vector<bool>> on;      // [output][point]
-    std::vector<std::vector<bool>> allowed; // ON or DC, [output][point]
-};
+using Rows = std::vector<std::vector<std::int32_t>>;
 
-// Point x of cube: input i is bit inputs - 1 - i of x, as in a minterm.
-bool cubeHasPoint(const cubes::CubeShape& shape, const std::uint64_t* cube, std::uint32_t point)
+CoveringMatrix matrixOf(std::int32_t columns, const Rows& rows,
+                        const std::vector<std::int32_t>& cost = {})
 {
-    for (std::int32_t input = 0; input < shape.inputs; ++input) {
-        const std::uint32_t bit = (point >> (shape.inputs - 1 - input)) & 1u;
-        if ((cubes::inputCode(cube, input) & (bit != 0 ? cubes::CODE_ONE : cubes::CODE_ZERO)) ==
-            0) {
+    CoveringMatrix matrix;
+    matrix.columns = columns;
+    for (const auto& row : rows) {
+        matrix.rowColumns.insert(matrix.rowColumns.end(), row.begin(), row.end());
+        matrix.rowStart.push_back(static_cast<std::int64_t>(matrix.rowColumns.size()));
+    }
+    matrix.columnCost =
+        cost.empty() ? std::vector<std::int32_t>(static_cast<std::size_t>(columns), 1) : cost;
+    return matrix;
+}
+
+// The live rows of a state, in the core's numbering, each as its live
+// columns.
+Rows liveRows(const CoverCore& core, const ReductionState& state)
+{
+    Rows rows;
+    for (std::int32_t r = 0; r < rowCount(core); ++r) {
+        if (state.rowAlive[static_cast<std::size_t>(r)] == 0) {
+            continue;
+        }
+        std::vector<std::int32_t> row;
+        for (std::int32_t k = core.rowStart[static_cast<std::size_t>(r)];
+             k < core.rowStart[static_cast<std::size_t>(r) + 1]; ++k) {
+            const std::int32_t column = core.rowColumns[static_cast<std::size_t>(k)];
+            if (state.columnAlive[static_cast<std::size_t>(column)] != 0) {
+                row.push_back(column);
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool covers(const CoveringMatrix& matrix, const std::vector<std::int32_t>& chosen)
+{
+    for (std::size_t r = 0; r + 1 < matrix.rowStart.size(); ++r) {
+        bool covered = matrix.rowStart[r] == matrix.rowStart[r + 1];
+        for (std::int64_t k = matrix.rowStart[r]; k < matrix.rowStart[r + 1] && !covered; ++k) {
+            for (const std::int32_t column : chosen) {
+                covered = covered || column == matrix.rowColumns[static_cast<std::size_t>(k)];
+            }
+        }
+        if (!covered) {
             return false;
         }
     }
     return true;
 }
 
-bool dontCareAt(const cubes::CubeList& dontCare, std::size_t output, std::uint32_t point)
+// The least number of columns of a cover, over every subset (<= 20 columns).
+std::int32_t bruteForceMinimum(const CoveringMatrix& matrix)
 {
-    for (std::size_t index = 0; index < cubes::cubeCount(dontCare); ++index) {
-        const std::uint64_t* cube = cubes::cubeAt(dontCare, index);
-        if (cubes::hasOutput(dontCare.shape, cube, static_cast<std::int32_t>(output)) &&
-            cubeHasPoint(dontCare.shape, cube, point)) {
-            return true;
+    std::vector<std::uint32_t> rowMasks;
+    for (std::size_t r = 0; r + 1 < matrix.rowStart.size(); ++r) {
+        std::uint32_t mask = 0;
+        for (std::int64_t k = matrix.rowStart[r]; k < matrix.rowStart[r + 1]; ++k) {
+            mask |= std::uint32_t{1} << matrix.rowColumns[static_cast<std::size_t>(k)];
+        }
+        if (mask != 0) {
+            rowMasks.push_back(mask);
         }
     }
-    return false;
-}
-
-// The function's points; a pair both ON and DC is DC.
-PointFunction pointsOf(const cubes::CubeList& on, const cubes::CubeList& dontCare)
-{
-    PointFunction function;
-    function.inputs = on.shape.inputs;
-    function.outputs = on.shape.outputs;
-    const std::uint32_t points = std::uint32_t{1} << function.inputs;
-    function.on.assign(static_cast<std::size_t>(function.outputs), std::vector<bool>(points));
-    function.allowed = function.on;
-    for (const cubes::CubeList* list : {&on, &dontCare}) {
-        for (std::size_t index = 0; index < cubes::cubeCount(*list); ++index) {
-            const std::uint64_t* cube = cubes::cubeAt(*list, index);
-            for (std::int32_t output = 0; output < function.outputs; ++output) {
-                for (std::uint32_t point = 0; point < points; ++point) {
-                    if (cubes::hasOutput(list->shape, cube, output) &&
-                        cubeHasPoint(list->shape, cube, point)) {
-                        function.allowed[static_cast<std::size_t>(output)][point] = true;
-                        if (list == &on) {
-                            function.on[static_cast<std::size_t>(output)][point] = true;
-                        }
-                    }
-                }
-            }
-        }
-    }
-    for (std::size_t output = 0; output < function.on.size(); ++output) {
-        for (std::uint32_t point = 0; point < points; ++point) {
-            function.on[output][point] =
-                function.on[output][point] && !dontCareAt(dontCare, output, point);
-        }
-    }
-    return function;
-}
-
-// For every ON pair outside DC, the primes that cover it (ascending).
-std::vector<std::vector<std::int32_t>> rowsByPoints(const PointFunction& function,
-                                                    const cubes::CubeList& primes)
-{
-    std::vector<std::vector<std::int32_t>> rows;
-    const std::uint32_t points = std::uint32_t{1} << function.inputs;
-    for (std::int32_t output = 0; output < function.outputs; ++output) {
-        for (std::uint32_t point = 0; point < points; ++point) {
-            if (!function.on[static_cast<std::size_t>(output)][point]) {
-                continue;
-            }
-            rows.emplace_back();
-            for (std::size_t index = 0; index < cubes::cubeCount(primes); ++index) {
-                const std::uint64_t* prime = cubes::cubeAt(primes, index);
-                if (cubes::hasOutput(primes.shape, prime, output) &&
-                    cubeHasPoint(primes.shape, prime, point)) {
-                    rows.back().push_back(static_cast<std::int32_t>(index));
-                }
-            }
-        }
-    }
-    return rows;
-}
-
-std::set<std::vector<std::int32_t>> rowSet(const CoveringMatrix& matrix)
-{
-    std::set<std::vector<std::int32_t>> rows;
-    for (std::size_t row = 0; row + 1 < matrix.rowStart.size(); ++row) {
-        rows.emplace(matrix.rowColumns.begin() + matrix.rowStart[row],
-                     matrix.rowColumns.begin() + matrix.rowStart[row + 1]);
-    }
-    return rows;
-}
-
-// The fewest columns whose rows cover every row, trying every subset.
-std::int32_t fewestColumns(const std::vector<std::vector<std::int32_t>>& rows, std::int32_t columns)
-{
-    std::int32_t best = columns + 1;
-    for (std::uint32_t subset = 0; subset < (std::uint32_t{1} << columns); ++subset) {
+    std::int32_t best = matrix.columns;
+    for (std::uint32_t subset = 0; subset < (std::uint32_t{1} << matrix.columns); ++subset) {
         std::int32_t size = 0;
         for (std::uint32_t bits = subset; bits != 0; bits &= bits - 1) {
             ++size;
@@ -131,256 +92,274 @@ std::int32_t fewestColumns(const std::vector<std::vector<std::int32_t>>& rows, s
         if (size >= best) {
             continue;
         }
-        bool covers = true;
-        for (const std::vector<std::int32_t>& row : rows) {
-            covers = covers && std::any_of(row.begin(), row.end(), [subset](std::int32_t column) {
-                         return ((subset >> column) & 1u) != 0;
-                     });
+        bool all = true;
+        for (const std::uint32_t mask : rowMasks) {
+            all = all && (mask & subset) != 0;
         }
-        best = covers ? size : best;
+        if (all) {
+            best = size;
+        }
     }
     return best;
 }
 
-// A random cube text of inputs characters, with about dashShare dashes.
-std::string randomInputs(std::mt19937& random, std::int32_t inputs, double dashShare)
+// A random matrix: each column in each row with the given chance, every row
+// given at least one column.
+CoveringMatrix randomMatrix(std::mt19937& random, std::int32_t columns, std::int32_t rows,
+                            double density)
 {
-    std::uniform_real_distribution<double> share(0.0, 1.0);
-    std::string text;
-    for (std::int32_t input = 0; input < inputs; ++input) {
-        text += share(random) < dashShare ? '-' : (random() % 2 == 0 ? '0' : '1');
+    std::bernoulli_distribution in(density);
+    std::uniform_int_distribution<std::int32_t> anyColumn(0, columns - 1);
+    std::uniform_int_distribution<std::int32_t> anyCost(1, 6);
+    Rows table;
+    for (std::int32_t r = 0; r < rows; ++r) {
+        std::vector<std::int32_t> row;
+        for (std::int32_t c = 0; c < columns; ++c) {
+            if (in(random)) {
+                row.push_back(c);
+            }
+        }
+        if (row.empty()) {
+            row.push_back(anyColumn(random));
+        }
+        table.push_back(row);
     }
-    return text;
+    std::vector<std::int32_t> cost;
+    for (std::int32_t c = 0; c < columns; ++c) {
+        cost.push_back(anyCost(random));
+    }
+    return matrixOf(columns, table, cost);
 }
 
-std::string randomOutputs(std::mt19937& random, std::int32_t outputs)
+CoveringResult
+solve(const CoveringMatrix& matrix,
+      std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max())
 {
-    std::string text(static_cast<std::size_t>(outputs), '0');
-    text[random() % static_cast<std::size_t>(outputs)] = '1';
-    for (char& mark : text) {
-        mark = random() % 3 == 0 ? '1' : mark;
-    }
-    return text;
+    WorkMeter meter = quietWorkMeter();
+    CoveringLimits limits;
+    limits.deadline = deadline;
+    return solveCovering(matrix, limits, meter);
 }
 
-// A random function of cubes: its ON and DC rows as text.
-struct RandomFunction {
-    std::vector<std::string> on;
-    std::vector<std::string> dontCare;
+struct ReductionCase {
+    const char* name;
+    std::int32_t columns;
+    Rows rows;
+    std::vector<std::int32_t> cost;
+    ReductionSteps steps;
+    std::vector<std::int32_t> chosen; // in the order taken
+    Rows left;                        // the live rows at the fixed point
 };
 
-RandomFunction randomFunction(std::mt19937& random, std::int32_t inputs, std::int32_t outputs,
-                              std::int32_t onCubes, std::int32_t dontCareCubes)
+const ReductionCase reductionCases[] = {
+    {"an essential column takes its other rows along",
+     4,
+     {{0}, {0, 1}, {2, 3}},
+     {},
+     {false, false},
+     {0},
+     {{2, 3}}},
+    {"essentials chain through a dropped column",
+     3,
+     {{0}, {1}, {0, 1, 2}},
+     {},
+     {false, false},
+     {0, 1},
+     {}},
+    {"a row holding another row's columns leaves",
+     3,
+     {{0, 1}, {0, 1, 2}, {1, 2}},
+     {},
+     {true, false},
+     {},
+     {{0, 1}, {1, 2}}},
+    {"of two equal rows one stays", 2, {{0, 1}, {0, 1}}, {}, {true, false}, {}, {{0, 1}}},
+    {"a dominated column leaves, then its rival is essential",
+     3,
+     {{0, 1}, {1, 2}},
+     {},
+     {false, true},
+     {1},
+     {}},
+    {"a dominated but cheaper column stays", 2, {{0, 1}, {1}}, {}, {false, true}, {1}, {}},
+    {"a cheaper column with fewer rows stays",
+     3,
+     {{0, 1}, {1, 2}},
+     {1, 5, 1},
+     {false, true},
+     {},
+     {{0, 1}, {1, 2}}},
+    {"a cycle is its own cyclic core",
+     3,
+     {{0, 1}, {1, 2}, {0, 2}},
+     {},
+     {true, true},
+     {},
+     {{0, 1}, {1, 2}, {0, 2}}},
+    // Of two equal columns the later stays.
+    {"all steps together",
+     5,
+     {{0, 1}, {0, 1, 2}, {2, 3}, {3, 4}, {4}},
+     {},
+     {true, true},
+     {4, 1, 3},
+     {}},
+};
+
+TEST(CoverReductions, ReachTheKnownFixedPoint)
 {
-    RandomFunction function;
-    for (std::int32_t cube = 0; cube < onCubes + dontCareCubes; ++cube) {
-        std::string row = randomInputs(random, inputs, 0.4) + " " + randomOutputs(random, outputs);
-        (cube < onCubes ? function.on : function.dontCare).push_back(row);
+    for (const ReductionCase& row : reductionCases) {
+        SCOPED_TRACE(row.name);
+        const CoverCore core = coreFromMatrix(matrixOf(row.columns, row.rows, row.cost));
+        ReductionState state = startReduction(core);
+        WorkMeter meter = quietWorkMeter();
+        reduceToFixedPoint(core, state, row.steps, meter);
+        EXPECT_FALSE(state.infeasible);
+        EXPECT_EQ(row.chosen, state.chosen);
+        EXPECT_EQ(row.left, liveRows(core, state));
     }
-    return function;
 }
 
-cubes::CubeList primesOf(const cubes::CubeList& on, const cubes::CubeList& dontCare)
+TEST(CoverReductions, ADroppedLastColumnMakesTheStateInfeasible)
 {
-    cubes::CubeList both = on;
-    both.words.insert(both.words.end(), dontCare.words.begin(), dontCare.words.end());
-    return coverFromRows(on.shape.inputs, on.shape.outputs, primesByPoints(both));
+    const CoverCore core = coreFromMatrix(matrixOf(2, {{0}, {0, 1}}));
+    ReductionState state = startReduction(core);
+    dropColumn(core, state, 0);
+    EXPECT_TRUE(state.infeasible);
 }
 
-TEST(CoverMatrix, HasTheRowsOfThePointsForRandomCubeFunctions)
+TEST(CoverReductions, CopiesOfARowAndEmptyRowsLeaveTheCore)
+{
+    const CoverCore core = coreFromMatrix(matrixOf(3, {{2, 0}, {}, {0, 2, 2}, {1}}));
+    EXPECT_EQ((std::vector<std::int32_t>{0, 2, 1}), core.rowColumns);
+    EXPECT_EQ((std::vector<std::int32_t>{0, 3}), core.rowIds);
+}
+
+TEST(CoverBlocks, SplitWhereNoRowJoinsThem)
+{
+    const CoverCore core =
+        coreFromMatrix(matrixOf(6, {{0, 3}, {3, 5}, {5, 0}, {1, 2}, {2, 4}, {4, 1}}));
+    const std::vector<CoverCore> blocks = splitIntoBlocks(core);
+    ASSERT_EQ(2u, blocks.size());
+    EXPECT_EQ((std::vector<std::int32_t>{0, 3, 5}), blocks[0].columnIds);
+    EXPECT_EQ((std::vector<std::int32_t>{0, 1, 2}), blocks[0].rowIds);
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2, 4}), blocks[1].columnIds);
+    EXPECT_EQ(1u, splitIntoBlocks(coreFromMatrix(matrixOf(2, {{0, 1}}))).size());
+}
+
+TEST(CoverBounds, IndependentRowsAndLagrangianOnKnownMatrices)
+{
+    // Three rows pairwise sharing a column: one independent row, LP 1.5, so
+    // the Lagrangian proves 2.
+    const CoverCore triangle = coreFromMatrix(matrixOf(3, {{0, 1}, {1, 2}, {0, 2}}));
+    EXPECT_EQ(1, independentRowsBound(triangle));
+    WorkMeter meter = quietWorkMeter();
+    SubgradientLimits limits;
+    limits.iterations = 200;
+    limits.target = 2;
+    const LagrangianBound bound = lagrangianBound(triangle, {}, limits, meter);
+    EXPECT_EQ(2, bound.proven);
+    EXPECT_LE(bound.value, 1.5 + 1e-9);
+    // Disjoint rows: the independent rows are the answer.
+    EXPECT_EQ(3, independentRowsBound(coreFromMatrix(matrixOf(6, {{0, 1}, {2, 3}, {4, 5}}))));
+}
+
+TEST(CoverBounds, RoundingNeverLiftsAValueJustBelowAnInteger)
+{
+    EXPECT_EQ(3, provenFromValue(3.0));
+    EXPECT_EQ(3, provenFromValue(3.0 - 1e-12)); // a rounded form of 3
+    EXPECT_EQ(3, provenFromValue(2.5));
+    EXPECT_EQ(3, provenFromValue(2.0 + 1e-3));
+    EXPECT_EQ(2, provenFromValue(2.0 + 1e-9)); // maybe 2 before rounding
+}
+
+TEST(CoverGreedy, CoversAndKeepsNoRedundantColumn)
 {
     std::mt19937 random(7);
-    for (std::int32_t trial = 0; trial < 200; ++trial) {
-        const std::int32_t inputs = 1 + trial % 7;
-        const std::int32_t outputs = 1 + trial % 3;
-        SCOPED_TRACE(trial);
-        const RandomFunction text =
-            randomFunction(random, inputs, outputs, 1 + trial % 6, trial % 3);
-        const cubes::CubeList on = coverFromRows(inputs, outputs, text.on);
-        const cubes::CubeList dontCare = coverFromRows(inputs, outputs, text.dontCare);
-        const cubes::CubeList primes = primesOf(on, dontCare);
-        WorkMeter meter = quietWorkMeter();
-        CoveringMatrix matrix;
-        ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, dontCare, primes, meter, matrix));
-        const std::vector<std::vector<std::int32_t>> pointRows =
-            rowsByPoints(pointsOf(on, dontCare), primes);
-        EXPECT_EQ(std::set<std::vector<std::int32_t>>(pointRows.begin(), pointRows.end()),
-                  rowSet(matrix));
-        EXPECT_EQ(rowSet(matrix).size(), matrix.rowStart.size() - 1); // merged
-        ASSERT_EQ(static_cast<std::int32_t>(cubes::cubeCount(primes)), matrix.columns);
-        for (std::int32_t column = 0; column < matrix.columns; ++column) {
-            EXPECT_EQ(inputLiterals(primes.shape,
-                                    cubes::cubeAt(primes, static_cast<std::size_t>(column))),
-                      matrix.columnCost[static_cast<std::size_t>(column)]);
+    for (std::int32_t round = 0; round < 50; ++round) {
+        const CoverCore core = coreFromMatrix(randomMatrix(random, 12, 20, 0.25));
+        const std::vector<std::int32_t> cover = greedyCover(core, {}, {});
+        ASSERT_TRUE(coversEveryRow(core, cover));
+        for (std::size_t k = 0; k < cover.size(); ++k) {
+            std::vector<std::int32_t> fewer = cover;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
+            EXPECT_FALSE(coversEveryRow(core, fewer));
         }
     }
 }
 
-TEST(CoverMatrix, SaysSoWhenThePrimesMissAnOnPair)
+TEST(CoverSolver, MatchesBruteForceAndThePlainSearch)
 {
-    const cubes::CubeList on = coverFromRows(3, 1, {"1-- 1"});
-    const cubes::CubeList primes = coverFromRows(3, 1, {"11- 1", "1-1 1"}); // misses 100
-    WorkMeter meter = quietWorkMeter();
-    CoveringMatrix matrix;
-    EXPECT_EQ(MatrixOutcome::uncoveredOn,
-              coverMatrixFrom(on, coverFromRows(3, 1, {}), primes, meter, matrix));
-    // A don't-care there needs no cover.
-    EXPECT_EQ(MatrixOutcome::built,
-              coverMatrixFrom(on, coverFromRows(3, 1, {"100 1"}), primes, meter, matrix));
-}
-
-TEST(CoverMatrix, SplitsCubesOfManyInputsWithoutPoints)
-{
-    // 70 inputs, so three input words: ON is x0 x69 + x1 x69 under one
-    // output, DC is x40, and the primes are the three cubes.
-    std::string a(70, '-');
-    std::string b(70, '-');
-    std::string c(70, '-');
-    a[0] = '1';
-    a[69] = '1';
-    b[1] = '1';
-    b[69] = '1';
-    c[40] = '1';
-    const cubes::CubeList on = coverFromRows(70, 1, {a + " 1", b + " 1"});
-    const cubes::CubeList primes = coverFromRows(70, 1, {a + " 1", b + " 1", c + " 1"});
-    WorkMeter meter = quietWorkMeter();
-    CoveringMatrix matrix;
-    ASSERT_EQ(MatrixOutcome::built,
-              coverMatrixFrom(on, coverFromRows(70, 1, {}), primes, meter, matrix));
-    const std::set<std::vector<std::int32_t>> expected = {{0},    {1},    {0, 1},
-                                                          {0, 2}, {1, 2}, {0, 1, 2}};
-    EXPECT_EQ(expected, rowSet(matrix));
-    // With x40 a don't-care, its points need no cover.
-    ASSERT_EQ(MatrixOutcome::built,
-              coverMatrixFrom(on, coverFromRows(70, 1, {c + " 1"}), primes, meter, matrix));
-    const std::set<std::vector<std::int32_t>> outsideDontCare = {{0}, {1}, {0, 1}};
-    EXPECT_EQ(outsideDontCare, rowSet(matrix));
-}
-
-TEST(CoverCheck, AcceptsACoverAndCatchesPlantedFaults)
-{
-    // Output 1 is x0 x1 + x1' x2 with DC 011, output 2 is x1' x2 with DC
-    // 101.
-    const cubes::CubeList on = coverFromRows(3, 2, {"11- 10", "-01 11"});
-    const cubes::CubeList dontCare = coverFromRows(3, 2, {"011 10", "101 01"});
-    WorkMeter meter = quietWorkMeter();
-    struct CheckCase {
-        const char* name;
-        std::vector<std::string> chosen;
-        bool correct;
-    };
-    const CheckCase cases[] = {
-        {"the cover", {"11- 10", "-01 11"}, true},
-        {"a don't-care cube too", {"11- 10", "-01 11", "011 10"}, true},
-        {"an ON pair that is DC as well left out", {"11- 10", "-01 10", "001 01"}, true},
-        {"a cube left out", {"11- 10"}, false},
-        {"an output left out", {"11- 10", "-01 10"}, false},
-        {"a cube reaching into OFF", {"1-- 10", "-01 11"}, false},
-        {"an output reaching into OFF", {"11- 11", "-01 11"}, false},
-    };
-    for (const CheckCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        std::string problem;
-        EXPECT_EQ(row.correct,
-                  coverIsCorrect(on, dontCare, coverFromRows(3, 2, row.chosen), meter, problem));
-        EXPECT_EQ(row.correct, problem.empty()) << problem;
+    std::mt19937 random(2027);
+    for (std::int32_t round = 0; round < 400; ++round) {
+        const std::int32_t columns = 1 + round % 16;
+        const std::int32_t rows = 1 + (round * 7) % 30;
+        const double density = 0.1 + 0.05 * (round % 6);
+        const CoveringMatrix matrix = randomMatrix(random, columns, rows, density);
+        SCOPED_TRACE("round " + std::to_string(round));
+        const CoveringResult result = solve(matrix);
+        const std::int32_t minimum = bruteForceMinimum(matrix);
+        ASSERT_EQ(CoveringStatus::optimal, result.status);
+        ASSERT_TRUE(covers(matrix, result.chosen));
+        EXPECT_EQ(minimum, static_cast<std::int32_t>(result.chosen.size()));
+        EXPECT_EQ(minimum, result.lowerBound);
+        const std::vector<std::int32_t> plain = plainMinimumCover(matrix);
+        EXPECT_TRUE(covers(matrix, plain));
+        EXPECT_EQ(minimum, static_cast<std::int32_t>(plain.size()));
     }
 }
 
-TEST(PrimeClasses, FollowTheirDefinitionsOnRandomFunctions)
+TEST(CoverSolver, LargerRandomMatricesAgreeWithThePlainSearch)
 {
-    std::mt19937 random(11);
-    for (std::int32_t trial = 0; trial < 150; ++trial) {
-        const std::int32_t inputs = 2 + trial % 5;
-        const std::int32_t outputs = 1 + trial % 2;
-        SCOPED_TRACE(trial);
-        const RandomFunction text = randomFunction(random, inputs, outputs, 2 + trial % 5, 1);
-        const cubes::CubeList on = coverFromRows(inputs, outputs, text.on);
-        const cubes::CubeList dontCare = coverFromRows(inputs, outputs, text.dontCare);
-        const cubes::CubeList primes = primesOf(on, dontCare);
-        WorkMeter meter = quietWorkMeter();
-        CoveringMatrix matrix;
-        ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, dontCare, primes, meter, matrix));
-        const std::vector<PrimeClass> classes = primeClassesOf(matrix);
-        const auto rows = rowsByPoints(pointsOf(on, dontCare), primes);
-        std::vector<bool> essential(static_cast<std::size_t>(matrix.columns));
-        for (const auto& row : rows) {
-            if (row.size() == 1) {
-                essential[static_cast<std::size_t>(row[0])] = true;
-            }
-        }
-        for (std::int32_t column = 0; column < matrix.columns; ++column) {
-            bool onlyByEssentials = true;
-            for (const auto& row : rows) {
-                const bool has = std::find(row.begin(), row.end(), column) != row.end();
-                const bool byEssential = std::any_of(row.begin(), row.end(), [&](std::int32_t c) {
-                    return essential[static_cast<std::size_t>(c)];
-                });
-                onlyByEssentials = onlyByEssentials && (!has || byEssential);
-            }
-            const PrimeClass expected = essential[static_cast<std::size_t>(column)]
-                                            ? PrimeClass::essential
-                                            : (onlyByEssentials ? PrimeClass::totallyRedundant
-                                                                : PrimeClass::partiallyRedundant);
-            EXPECT_EQ(expected, classes[static_cast<std::size_t>(column)]) << column;
-        }
+    std::mt19937 random(99);
+    for (std::int32_t round = 0; round < 30; ++round) {
+        const CoveringMatrix matrix = randomMatrix(random, 30, 40, 0.12);
+        SCOPED_TRACE("round " + std::to_string(round));
+        const CoveringResult result = solve(matrix);
+        ASSERT_EQ(CoveringStatus::optimal, result.status);
+        ASSERT_TRUE(covers(matrix, result.chosen));
+        EXPECT_EQ(plainMinimumCover(matrix).size(), result.chosen.size());
     }
 }
 
-// The PLA text of a random function, as a pimgen::Cover of type fd.
-pimgen::Cover coverOf(const RandomFunction& function, std::int32_t inputs, std::int32_t outputs)
+TEST(CoverSolver, PrefersTheCheaperOfTwoMinimumCovers)
 {
-    pimgen::Cover cover;
-    cover.inputs = inputs;
-    cover.outputs = outputs;
-    for (const std::string& row : function.on) {
-        cover.cubes.push_back({row.substr(0, static_cast<std::size_t>(inputs)),
-                               row.substr(static_cast<std::size_t>(inputs) + 1)});
-    }
-    for (const std::string& row : function.dontCare) {
-        std::string marks = row.substr(static_cast<std::size_t>(inputs) + 1);
-        std::replace(marks.begin(), marks.end(), '1', '-');
-        cover.cubes.push_back({row.substr(0, static_cast<std::size_t>(inputs)), marks});
-    }
-    return cover;
+    // Columns 0 and 1 each cover everything; 1 is cheaper.
+    const CoveringResult result = solve(matrixOf(3, {{0, 1}, {0, 1, 2}}, {5, 2, 1}));
+    EXPECT_EQ((std::vector<std::int32_t>{1}), result.chosen);
 }
 
-TEST(MinimumCover, HasTheFewestPrimesOfEverySubsetForTinyFunctions)
+TEST(CoverSolver, EmptyMatrixNeedsNoColumn)
+{
+    const CoveringResult result = solve(matrixOf(3, {}));
+    EXPECT_EQ(CoveringStatus::optimal, result.status);
+    EXPECT_TRUE(result.chosen.empty());
+    EXPECT_EQ(0, result.lowerBound);
+}
+
+TEST(CoverSolver, APassedDeadlineStillGivesACoverAndAValidBound)
 {
     std::mt19937 random(5);
-    std::int32_t compared = 0;
-    for (std::int32_t trial = 0; trial < 300; ++trial) {
-        const std::int32_t inputs = 2 + trial % 4;
-        const std::int32_t outputs = 1 + trial % 3;
-        SCOPED_TRACE(trial);
-        const RandomFunction text = randomFunction(random, inputs, outputs, 2 + trial % 6, 1);
-        const cubes::CubeList on = coverFromRows(inputs, outputs, text.on);
-        const cubes::CubeList dontCare = coverFromRows(inputs, outputs, text.dontCare);
-        const cubes::CubeList primes = primesOf(on, dontCare);
-        const auto count = static_cast<std::int32_t>(cubes::cubeCount(primes));
-        if (count > 18) {
-            continue;
-        }
-        ++compared;
-        const std::int32_t fewest =
-            fewestColumns(rowsByPoints(pointsOf(on, dontCare), primes), count);
-        pimgen::MinimumCover cover;
-        ASSERT_EQ(pimgen::Status::ok,
-                  pimgen::findMinimumCover(coverOf(text, inputs, outputs), {}, cover));
-        EXPECT_EQ(pimgen::CoverStatus::optimal, cover.status);
-        EXPECT_EQ(fewest, cover.cost.cubes);
-        EXPECT_EQ(fewest, cover.lowerBound);
-        EXPECT_EQ(count, cover.primes);
-        std::vector<std::string> rows;
-        for (const pimgen::Cube& cube : cover.cubes) {
-            rows.push_back(cube.inputs + " " + cube.outputs);
-        }
-        std::string problem;
-        WorkMeter meter = quietWorkMeter();
-        EXPECT_TRUE(
-            coverIsCorrect(on, dontCare, coverFromRows(inputs, outputs, rows), meter, problem));
+    for (std::int32_t round = 0; round < 20; ++round) {
+        const CoveringMatrix matrix = randomMatrix(random, 20, 60, 0.15);
+        const std::int32_t minimum = bruteForceMinimum(matrix);
+        const CoveringResult result =
+            solve(matrix, std::chrono::steady_clock::now() - std::chrono::seconds(1));
+        ASSERT_TRUE(covers(matrix, result.chosen));
+        EXPECT_LE(result.lowerBound, minimum);
+        const bool proven = result.lowerBound == static_cast<std::int64_t>(result.chosen.size());
+        EXPECT_EQ(proven ? CoveringStatus::optimal : CoveringStatus::bounded, result.status);
     }
-    EXPECT_GT(compared, 200);
+}
+
+TEST(CoverSolver, ASetFlagCancels)
+{
+    std::mt19937 random(11);
+    const CoveringMatrix matrix = randomMatrix(random, 10, 10, 0.3);
+    const std::atomic<bool> cancel{true};
+    WorkMeter meter = makeWorkMeter(&cancel, nullptr);
+    const CoveringResult result = solveCovering(matrix, CoveringLimits{}, meter);
+    EXPECT_EQ(CoveringStatus::cancelled, result.status);
 }
 
 } // namespace
