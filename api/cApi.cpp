@@ -3,17 +3,10 @@
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
 #include "../report/report.h"
+#include "cHandles.h"
 
 #include <new>
 #include <stdexcept>
-
-struct pimgen_function {
-    pimgen::Function function;
-};
-
-struct pimgen_cancel_token {
-    std::atomic<bool> set;
-};
 
 namespace
 {
