@@ -9,3 +9,4 @@
 PIMGEN_BINDING(addReadCalls)
 PIMGEN_BINDING(addFunctionClass)
 PIMGEN_BINDING(addPrimeCalls)
+PIMGEN_BINDING(addCoverCalls)

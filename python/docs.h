@@ -12,5 +12,7 @@ extern const char* const PRIME_MASKS_DOC;
 extern const char* const REPORT_DOC;
 extern const char* const READ_DOC;
 extern const char* const READ_ERROR_DOC;
+extern const char* const MINIMUM_COVER_DOC;
+extern const char* const CLASSIFY_PRIMES_DOC;
 
 } // namespace pimgen::python

@@ -11,8 +11,10 @@ order it leaves them: the order of the pimgen command's report.
 
 primes, prime_masks and report take a variable count and two iterables of
 ints (the minterms and the don't-cares), or a Function in their place, which
-read returns for a description file. Every call that finds primes releases
-the GIL and stops at Ctrl-C.
+read returns for a description file. minimum_cover and classify_primes take
+the same, or a Berkeley PLA's text, and give a minimum cover and the role of
+each prime. Every call that finds primes releases the GIL and stops at
+Ctrl-C.
 """
 
 from ._pimgen import (
@@ -23,6 +25,8 @@ from ._pimgen import (
     ReadFailedError,
     UnknownOptionError,
     __version__,
+    classify_primes,
+    minimum_cover,
     prime_masks,
     primes,
     read,
@@ -35,6 +39,8 @@ __all__ = [
     "prime_masks",
     "report",
     "read",
+    "minimum_cover",
+    "classify_primes",
     "ReadError",
     "OpenError",
     "FormatError",
@@ -44,6 +50,6 @@ __all__ = [
 ]
 
 # Shown, and pickled, under the package's name rather than the extension's.
-for _call in (primes, prime_masks, report, read):
+for _call in (primes, prime_masks, report, read, minimum_cover, classify_primes):
     _call.__module__ = __name__
 del _call

@@ -8,7 +8,7 @@ from pathlib import Path
 import pimgen
 
 # Names the stub defines for its own annotations only.
-STUB_ALIASES = {"Engine", "Numbers", "Path"}
+STUB_ALIASES = {"Engine", "Numbers", "Path", "MinimumCover"}
 
 
 def stub_tree():
