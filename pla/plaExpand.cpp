@@ -6,6 +6,7 @@
 // ones plus each submask of dashes, 0b0101 = 5 and 0b0111 = 7, made in
 // ascending order.
 
+#include "../primes/maskCube.h"
 #include "pla.h"
 
 namespace
@@ -13,12 +14,6 @@ namespace
 
 // What a cube's output character adds to that output's function.
 enum class PointRole : std::uint8_t { none, on, dontCare, off };
-
-// A cube as masks; never a bit in both.
-struct CubeMasks {
-    std::uint32_t ones;   // inputs that hold 1
-    std::uint32_t dashes; // inputs that hold -
-};
 
 // A set of points of the input space, one bit each.
 using PointBits = std::vector<std::uint32_t>;
@@ -91,9 +86,9 @@ std::size_t wideInputs(std::int32_t n)
 
 // The masks of a cube's inputs; the inputs left of the 32 rightmost have no
 // bit (cubeFits has checked that they are 0).
-CubeMasks masksOf(const std::string& inputs)
+MaskCube masksOf(const std::string& inputs)
 {
-    CubeMasks masks{0u, 0u};
+    MaskCube masks{0u, 0u};
     const std::size_t n = inputs.size();
     for (std::size_t position = wideInputs(static_cast<std::int32_t>(n)); position < n;
          ++position) {
@@ -105,7 +100,7 @@ CubeMasks masksOf(const std::string& inputs)
 }
 
 // 2^(number of dashes); a cube has at most 32 of them here.
-std::int64_t pointCount(CubeMasks masks)
+std::int64_t pointCount(MaskCube masks)
 {
     std::int32_t dashes = 0;
     for (std::uint32_t bits = masks.dashes; bits != 0u; bits &= bits - 1u) {
@@ -117,7 +112,7 @@ std::int64_t pointCount(CubeMasks masks)
 // Calls visit(point) for every point of the cube, ascending: the next
 // submask of dashes comes from adding 1 with every bit outside dashes set,
 // so the carry runs through the dashes alone.
-template <typename Visit> bool forEachPoint(CubeMasks masks, Visit visit)
+template <typename Visit> bool forEachPoint(MaskCube masks, Visit visit)
 {
     for (std::uint32_t sub = 0u;; sub = ((sub | ~masks.dashes) + 1u) & masks.dashes) {
         if (!visit(masks.ones | sub)) {
