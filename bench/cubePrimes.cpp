@@ -3,6 +3,7 @@
 // bench/plaPrimes.py to time and compare.
 
 #include "../cubes/cubePrimes.h"
+
 #include "../tests/cubes/cubeTestSupport.h"
 
 #include <cstdio>

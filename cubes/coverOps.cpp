@@ -122,10 +122,11 @@ void sortByText(CubeList& list, WorkMeter& meter)
         order[index] = static_cast<std::uint32_t>(index);
     }
     std::sort(order.begin(), order.end(), [&keys, words](std::uint32_t a, std::uint32_t b) {
-        return std::lexicographical_compare(keys.begin() + static_cast<std::ptrdiff_t>(a * words),
-                                            keys.begin() + static_cast<std::ptrdiff_t>(a * words + words),
-                                            keys.begin() + static_cast<std::ptrdiff_t>(b * words),
-                                            keys.begin() + static_cast<std::ptrdiff_t>(b * words + words));
+        return std::lexicographical_compare(
+            keys.begin() + static_cast<std::ptrdiff_t>(a * words),
+            keys.begin() + static_cast<std::ptrdiff_t>(a * words + words),
+            keys.begin() + static_cast<std::ptrdiff_t>(b * words),
+            keys.begin() + static_cast<std::ptrdiff_t>(b * words + words));
     });
     tickMeter(meter, static_cast<std::int64_t>(count * words) * 20);
     std::vector<std::uint64_t> sorted(count * words);

@@ -24,8 +24,10 @@
 
 #include "coverOps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace cubes
@@ -39,10 +41,25 @@ namespace
 struct LimitReached {
 };
 
+// Sub-covers solved before, with their primes: the three calls of a split
+// meet the same sub-cover again and again (the cofactors of G and of F_x
+// share most of their cubes).
+struct Memo {
+    std::unordered_multimap<std::uint64_t, std::size_t> byHash; // cover hash -> entry
+    std::vector<CubeList> covers;                               // per entry, sorted by words
+    std::vector<CubeList> primes;                               // per entry
+    std::size_t words = 0;                                      // held by both lists
+};
+
+// The memo keeps no more words than this (128 MiB of covers and primes);
+// past it, sub-covers are solved again when met again.
+constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
+
 struct Engine {
     CubeShape shape;
     std::int64_t maxPrimes; // 0 for none
     WorkMeter* meter;
+    Memo memo;
 };
 
 std::size_t wordCount(const CubeShape& shape)
@@ -203,7 +220,8 @@ CubeSet makeCubeSet(const CubeList& list, WorkMeter& meter)
     CubeSet set{&list, std::vector<std::uint32_t>(size, 0), size - 1};
     const std::size_t words = wordCount(list.shape);
     for (std::size_t index = 0; index < count; ++index) {
-        std::size_t slot = static_cast<std::size_t>(cubeHash(cubeAt(list, index), words)) & set.mask;
+        std::size_t slot =
+            static_cast<std::size_t>(cubeHash(cubeAt(list, index), words)) & set.mask;
         while (set.slots[slot] != 0) {
             slot = (slot + 1) & set.mask;
         }
@@ -244,7 +262,7 @@ void appendBound(CubeList& result, const CubeList& primes, const CubeSet& common
     tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.shape)));
 }
 
-CubeList primesOf(const Engine& engine, const CubeList& cover);
+CubeList primesOf(Engine& engine, const CubeList& cover);
 
 // Whether every input of cube is free (padding is 0b11 as well).
 bool inputsFree(const CubeShape& shape, const std::uint64_t* cube)
@@ -261,7 +279,7 @@ bool inputsFree(const CubeShape& shape, const std::uint64_t* cube)
 // every prime lists them: solves the cover without them and adds them to
 // each prime, with the cube itself when no prime is free in every input.
 // Returns false, leaving result alone, when there is no such cube.
-bool splitOffFullOutputs(const Engine& engine, const CubeList& cover, CubeList& result)
+bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result)
 {
     const CubeShape& shape = cover.shape;
     const std::size_t count = cubeCount(cover);
@@ -306,7 +324,7 @@ bool splitOffFullOutputs(const Engine& engine, const CubeList& cover, CubeList& 
 
 // Every prime of cover split on input: the primes of G, then those of the
 // cofactors that G lacks, with input bound again.
-CubeList splitPrimes(const Engine& engine, const CubeList& cover, std::int32_t input,
+CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
                      const InputCounts& counts)
 {
     const auto at = static_cast<std::size_t>(input);
@@ -317,7 +335,8 @@ CubeList splitPrimes(const Engine& engine, const CubeList& cover, std::int32_t i
     } else {
         // Bound one way only: the other cofactor is the cubes free at input,
         // and it is G.
-        result = primesOf(engine, cofactor(cover, input, counts.ones[at] > 0 ? CODE_ZERO : CODE_ONE));
+        result =
+            primesOf(engine, cofactor(cover, input, counts.ones[at] > 0 ? CODE_ZERO : CODE_ONE));
     }
     const CubeSet common = makeCubeSet(result, *engine.meter);
     for (const std::uint64_t value : {CODE_ONE, CODE_ZERO}) {
@@ -335,11 +354,74 @@ CubeList splitPrimes(const Engine& engine, const CubeList& cover, std::int32_t i
 
 // Every prime of cover, in no particular order; cover has no empty cube and
 // no cube inside another.
-CubeList primesOf(const Engine& engine, const CubeList& cover)
+// cover with its cubes sorted by their words, so that equal sets of cubes
+// are equal lists.
+CubeList sortedByWords(const CubeList& cover, WorkMeter& meter)
 {
-    if (cubeCount(cover) <= 1) {
-        return cover;
+    const std::size_t count = cubeCount(cover);
+    const std::size_t words = wordCount(cover.shape);
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        order[index] = static_cast<std::uint32_t>(index);
     }
+    std::sort(order.begin(), order.end(), [&cover, words](std::uint32_t a, std::uint32_t b) {
+        const std::uint64_t* left = cubeAt(cover, a);
+        const std::uint64_t* right = cubeAt(cover, b);
+        return std::lexicographical_compare(left, left + words, right, right + words);
+    });
+    tickMeter(meter, static_cast<std::int64_t>(count * words) * 8);
+    CubeList sorted;
+    sorted.shape = cover.shape;
+    sorted.words.reserve(cover.words.size());
+    for (const std::uint32_t index : order) {
+        appendCube(sorted, cubeAt(cover, index));
+    }
+    return sorted;
+}
+
+// The memo's entry for cover (sorted by words), or none.
+const CubeList* findSolved(const Memo& memo, const CubeList& cover, std::uint64_t hash)
+{
+    const auto range = memo.byHash.equal_range(hash);
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        if (memo.covers[entry->second].words == cover.words) {
+            return &memo.primes[entry->second];
+        }
+    }
+    return nullptr;
+}
+
+void keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, const CubeList& primes)
+{
+    const std::size_t words = cover.words.size() + primes.words.size();
+    if (memo.words + words > MEMO_MAX_WORDS) {
+        return;
+    }
+    memo.words += words;
+    memo.byHash.emplace(hash, memo.covers.size());
+    memo.covers.push_back(cover);
+    memo.primes.push_back(primes);
+}
+
+CubeList solvePrimes(Engine& engine, const CubeList& cover);
+
+CubeList primesOf(Engine& engine, const CubeList& given)
+{
+    if (cubeCount(given) <= 1) {
+        return given;
+    }
+    const CubeList cover = sortedByWords(given, *engine.meter);
+    const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
+    if (const CubeList* solved = findSolved(engine.memo, cover, hash)) {
+        return *solved;
+    }
+    CubeList result = solvePrimes(engine, cover);
+    keepSolved(engine.memo, cover, hash, result);
+    return result;
+}
+
+CubeList solvePrimes(Engine& engine, const CubeList& cover)
+{
     CubeList result;
     result.shape = cover.shape;
     if (!splitOffFullOutputs(engine, cover, result)) {
@@ -362,7 +444,7 @@ bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkM
 {
     primes = CubeList{};
     primes.shape = onAndDontCare.shape;
-    const Engine engine{onAndDontCare.shape, maxPrimes, &meter};
+    Engine engine{onAndDontCare.shape, maxPrimes, &meter, Memo{}};
     CubeList cover = onAndDontCare;
     keepMaximalCubes(cover, meter);
     try {

@@ -1,14 +1,14 @@
 // The cube engine against the plain method by points, on worked examples
 // and on random covers; and its limit, its cancellation and wide covers.
 
-#include "../../cubes/coverOps.h"
 #include "../../cubes/cubePrimes.h"
-#include "cubeTestSupport.h"
 
-#include <gtest/gtest.h>
+#include "../../cubes/coverOps.h"
+#include "cubeTestSupport.h"
 
 #include <atomic>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,7 +79,7 @@ CubeList randomCover(std::mt19937& random, std::int32_t inputs, std::int32_t out
         for (std::int32_t input = 0; input < inputs; ++input) {
             const double draw = chance(random);
             setInputCode(cube, input,
-                         draw < dashChance                        ? CODE_DASH
+                         draw < dashChance                          ? CODE_DASH
                          : draw < dashChance + (1 - dashChance) / 2 ? CODE_ZERO
                                                                     : CODE_ONE);
         }
