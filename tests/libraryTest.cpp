@@ -375,7 +375,7 @@ TEST(Library, ReturnsTheStatusOfEachFailureAndLeavesItsOutputEmpty)
 TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
 {
     std::vector<std::string> texts;
-    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::limitReached);
+    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::internalError);
          ++value) {
         SCOPED_TRACE(value);
         const std::string text = pimgen::statusText(static_cast<Status>(value));
@@ -384,7 +384,7 @@ TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
         EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), text));
         texts.push_back(text);
     }
-    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(11)));
+    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(12)));
     EXPECT_STREQ("", pimgen::commandMessage(Status::ok));
     EXPECT_STREQ("File open error!!\n", pimgen::commandMessage(Status::openFailed));
     EXPECT_STREQ("Out of memory!!\n", pimgen::commandMessage(Status::outOfMemory));
