@@ -8,9 +8,14 @@ import {mapSvg, mapLatex} from "./kmap.js";
 // The address keeps the function while it stays below this many characters
 // (browsers take about 2 MB); a longer one is left out of the address.
 const HASH_MAX_LENGTH = 100000;
+// A description's numbers are copied into the form up to this many; the
+// fields of millions of numbers would only slow the page down.
+const FORM_MAX_NUMBERS = 100000;
 
 const $ = (id) => document.getElementById(id);
-const state = {problem: null, results: null, busy: false, jobId: 0};
+// started counts the runs begun; runs those that ended, in any way (a bad
+// input too), so that a script can wait for the next one.
+const state = {problem: null, results: null, busy: false, jobId: 0, started: 0, runs: 0};
 window.pimgenPage = {state};
 
 // ------------------------------------------------------------------ worker
@@ -72,6 +77,9 @@ function cancel() {
 function setStatus(text, isError) {
     $("status").textContent = text;
     $("status").classList.toggle("error", Boolean(isError));
+    if (isError && !state.busy) {
+        ++state.runs;
+    }
 }
 
 function setBusy(busy) {
@@ -210,6 +218,7 @@ async function runProblem(problem) {
     if (state.busy) {
         cancel();
     }
+    const run = ++state.started;
     state.problem = problem;
     await updateHash(problem);
     setBusy(true);
@@ -237,6 +246,9 @@ async function runProblem(problem) {
         setStatus(`${primeCount} prime${primeCount === 1 ? "" : "s"}; the library took ` +
                   `${callMs.toFixed(1)} ms, drawing ${drawMs.toFixed(1)} ms.`);
     } catch (error) {
+        if (run !== state.started) {
+            return; // a newer run took over; it says how it ends
+        }
         state.results = null;
         if (error.message === "cancelled") {
             setStatus("Cancelled.");
@@ -244,7 +256,10 @@ async function runProblem(problem) {
             setStatus(`Stopped: ${error.message}`, true);
         }
     } finally {
-        setBusy(false);
+        if (run === state.started) {
+            setBusy(false);
+            ++state.runs;
+        }
     }
 }
 
@@ -541,8 +556,16 @@ async function runDescription(text) {
             setStatus(`Description: the page takes up to ${logic.MAX_VARIABLES} variables.`, true);
             return;
         }
-        fillForm(reply.n, reply.minterms, reply.dontCares, null);
-        await runProblem(problemFromForm());
+        const problem = {n: reply.n, names: logic.defaultNames(reply.n), outputNames: ["f"],
+                         outputs: [{minterms: reply.minterms, dontCares: reply.dontCares}],
+                         source: "numbers"};
+        if (reply.minterms.length + reply.dontCares.length <= FORM_MAX_NUMBERS) {
+            fillForm(reply.n, reply.minterms, reply.dontCares, null);
+        } else {
+            fillForm(reply.n, [], [], null);
+            $("minterms").placeholder = `${reply.minterms.length} minterms from the description`;
+        }
+        await runProblem(problem);
     } catch (error) {
         setStatus(`Description: ${error.message}`, true);
     }
