@@ -428,7 +428,7 @@ const base = `http://127.0.0.1:${server.address().port}/index.html`;
 const isRoot = typeof process.getuid === "function" && process.getuid() === 0;
 const browser = await chromium.launch({executablePath: browserPath(), args: isRoot ? ["--no-sandbox"] : []});
 try {
-    const context = await browser.newContext({viewport: {width: 1100, height: 1000}, acceptDownloads: true});
+    const context = await browser.newContext({viewport: {width: 1100, height: 1250}, acceptDownloads: true});
     const page = await context.newPage();
     page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
     await readmeExample(page, base);
