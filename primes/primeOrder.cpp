@@ -18,8 +18,8 @@
 // where two such chains part is a neighbour z + 2^j, and the lower half is
 // chosen alternately from the latest and the earliest.
 
-#include "../terms/terms.h"
 #include "engines.h"
+#include "maskCube.h"
 #include "radixSort.h"
 #include "wordBits.h"
 

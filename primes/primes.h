@@ -9,7 +9,7 @@
 // which its terms entered it. The primes themselves are found without
 // building the generations.
 
-#include "../terms/terms.h"
+#include "maskCube.h"
 #include "workMeter.h"
 
 #include <cstdint>

@@ -375,7 +375,8 @@ TEST(Library, ReturnsTheStatusOfEachFailureAndLeavesItsOutputEmpty)
 TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
 {
     std::vector<std::string> texts;
-    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::limitReached); ++value) {
+    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::limitReached);
+         ++value) {
         SCOPED_TRACE(value);
         const std::string text = pimgen::statusText(static_cast<Status>(value));
         EXPECT_NE("", text);

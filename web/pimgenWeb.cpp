@@ -4,12 +4,11 @@
 // the worker frees with pimgenWebRelease; the first word of each is the
 // Status, so that every failure, out of memory included, reaches the page.
 
-#include <emscripten/emscripten.h>
-#include <pimgen/pimgen.hpp>
-
 #include <cstdint>
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 #include <new>
+#include <pimgen/pimgen.hpp>
 #include <vector>
 
 namespace
@@ -46,9 +45,9 @@ extern "C" {
 // don't-cares, in the report's order, as [status, count, ones, dashes, ones,
 // dashes, ...]; [status] alone on a failure, null when not even that fits.
 EMSCRIPTEN_KEEPALIVE std::uint32_t* pimgenWebPrimes(std::int32_t n, const std::int32_t* minterms,
-                                                   std::int32_t mintermCount,
-                                                   const std::int32_t* dontCares,
-                                                   std::int32_t dontCareCount)
+                                                    std::int32_t mintermCount,
+                                                    const std::int32_t* dontCares,
+                                                    std::int32_t dontCareCount)
 {
     std::vector<pimgen::Prime> primes;
     pimgen::Status status = pimgen::Status::ok;

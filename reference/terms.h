@@ -1,6 +1,6 @@
 #pragma once
 
-// The term model: packed cubes and their operations, the term node of the
+// The reference's term model: packed cubes and their operations, the term node of the
 // singly linked term lists, and the problem description that carries the
 // variable count and the three lists through a run.
 //
@@ -10,6 +10,8 @@
 //
 // Ownership: a description owns its three lists, a node owns its cube, and no
 // cube belongs to two nodes. Whoever frees a node frees its cube first.
+
+#include "../primes/maskCube.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,15 +49,6 @@ inline std::uint32_t oneFields(std::uint32_t word)
 inline std::uint32_t zeroFields(std::uint32_t word)
 {
     return (word >> 1) & ~word & FIELD_LOW_BITS;
-}
-
-// Number of set bits, a word at a time (no compiler builtins).
-inline std::int32_t bitCount(std::uint32_t bits)
-{
-    bits = bits - ((bits >> 1) & 0x55555555u);
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<std::int32_t>((bits * 0x01010101u) >> 24);
 }
 
 // Both bits of the fields whose low bits are given: XOR with a word turns
@@ -110,17 +103,6 @@ std::int32_t cubeOnes(std::int32_t n, const Cube* cube);
 // position p, summed modulo 2^32 and read as signed; -1 for a null cube.
 std::int32_t cubeValue(std::int32_t n, const Cube* cube);
 
-// The signed number with the same 32 bits in two's complement. Values that
-// wrap modulo 2^32 by design (a cube's value, a decimal conversion) are read
-// back through this one function.
-inline std::int32_t bitsAsSigned(std::uint32_t bits)
-{
-    if (bits <= 0x7FFFFFFFu) {
-        return static_cast<std::int32_t>(bits);
-    }
-    return -static_cast<std::int32_t>(~bits) - 1;
-}
-
 // Writes the text form ("0", "1", "-" per position, then "\n") to standard
 // output. A null cube writes nothing.
 void printCube(std::int32_t n, const Cube* cube);
@@ -157,16 +139,6 @@ ProblemDescription* makeProblemDescription();
 // Frees primes, minterms and dontCares, in this order, then the record.
 // A null description does nothing.
 void releaseProblemDescription(ProblemDescription* description);
-
-// A term as bit masks over its rightmost width = min(n, 32) positions, the
-// form the prime engines work in and the library hands out: bit b stands for
-// position n - 1 - b, the bit that position carries in a minterm number.
-// Positions further left hold CODE_ZERO (only the low 32 bits of a number
-// exist) and are not read.
-struct MaskCube {
-    std::uint32_t ones;   // positions that hold CODE_ONE; never a bit of dashes
-    std::uint32_t dashes; // positions that hold CODE_DASH
-};
 
 // Reads the masks of cube over n variables; a word at a time up to 32.
 MaskCube masksFromCube(std::int32_t n, const Cube* cube);

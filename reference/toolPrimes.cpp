@@ -1,8 +1,8 @@
 // The tool's primes in the term model: the bridge between the numbers that
 // the tool works on and the descriptions that the tabular passes take.
 
-#include "../../terms/terms.h"
 #include "tabular.h"
+#include "terms.h"
 
 namespace
 {

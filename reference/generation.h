@@ -3,8 +3,8 @@
 // Working state shared by both passes: the current generation and the one
 // being built, each an array of groups indexed by the number of 1s.
 
-#include "../../terms/terms.h"
 #include "tabular.h"
+#include "terms.h"
 
 #include <cstdint>
 

@@ -45,7 +45,7 @@ void generatePrimesAllPairs(ProblemDescription* description, GenerationCounts* c
 
 // ---- the tool's primes in the term model, for comparing with the passes ----
 
-#include "../primes.h"
+#include "../primes/primes.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // messages included, goes to standard output.
 
 #include "../include/pimgen/pimgen.hpp"
-#include "messages.h"
-#include "output.h"
+#include "../report/messages.h"
+#include "../report/output.h"
 
 #include <csignal>
 #include <cstdio>

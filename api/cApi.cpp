@@ -2,7 +2,7 @@
 
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
-#include "report.h"
+#include "../report/report.h"
 
 #include <new>
 #include <stdexcept>

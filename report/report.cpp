@@ -1,6 +1,6 @@
 #include "report.h"
 
-#include "../terms/terms.h"
+#include "../primes/maskCube.h"
 
 #include <cstring>
 #include <memory>

@@ -6,7 +6,7 @@
 // from another in one word has its hash from the other's by changing one
 // summand.
 
-#include "../../terms/terms.h"
+#include "terms.h"
 
 #include <cstdint>
 

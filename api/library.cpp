@@ -6,9 +6,9 @@
 #include "../include/pimgen/pimgen.hpp"
 #include "../primes/primes.h"
 #include "../reader/reader.h"
-#include "messages.h"
-#include "output.h"
-#include "report.h"
+#include "../report/messages.h"
+#include "../report/output.h"
+#include "../report/report.h"
 
 #include <cerrno>
 #include <cstring>
