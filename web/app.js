@@ -36,8 +36,13 @@ function startWorker() {
             } else if (message.kind === "progress") {
                 $("progress").value = message.fraction;
             } else if (pending.has(message.id)) {
-                pending.get(message.id).resolve(message);
+                const job = pending.get(message.id);
                 pending.delete(message.id);
+                if (message.kind === "error") {
+                    job.reject(new Error(message.message));
+                } else {
+                    job.resolve(message);
+                }
             }
         };
         worker.onerror = (event) => {
@@ -236,11 +241,21 @@ async function runProblem(problem) {
             $("outputs").textContent = "";
             return;
         }
+        state.shared = null;
+        let sharedMs = 0;
+        if (problem.source === "pla") {
+            $("status").textContent = "Finding the shared primes\u2026";
+            state.shared = await ask({kind: "pla", text: problem.plaText});
+            sharedMs = state.shared.seconds * 1000;
+        }
         const drawStart = performance.now();
         state.results = reply.results.map((result, j) => prepareResult(problem, j, result));
         drawResults(problem, state.results);
+        if (state.shared) {
+            drawShared(problem, state.shared);
+        }
         const drawMs = performance.now() - drawStart;
-        const callMs = reply.results.reduce((sum, result) => sum + result.seconds * 1000, 0);
+        const callMs = reply.results.reduce((sum, result) => sum + result.seconds * 1000, sharedMs);
         state.timing = {callMs, drawMs, totalMs: performance.now() - started};
         const primeCount = state.results.reduce((sum, result) => sum + result.ones.length, 0);
         setStatus(`${primeCount} prime${primeCount === 1 ? "" : "s"}; the library took ` +
@@ -318,6 +333,34 @@ function drawResults(problem, results) {
         drawChart(section.querySelector(".chart-box"), problem, result);
         drawTabular(section.querySelector(".tabular-box"), problem, j, result);
     });
+}
+
+// The multi-output primes of a PLA, from the library's PLA calls: each an
+// input cube and the outputs it implies.
+function drawShared(problem, shared) {
+    const section = document.createElement("section");
+    section.className = "shared";
+    if (shared.status !== 0) {
+        section.innerHTML = `<h3>Shared primes</h3><p class="error">The library's PLA reader stopped` +
+                            `${shared.line ? ` at line ${shared.line}` : ""}: ${escapeHtml(shared.message || shared.statusText)}.</p>`;
+    } else {
+        const rows = shared.primes.slice(0, logic.LIST_MAX_LINES).map((line) => {
+            const [inputs, outputs] = line.split(" ");
+            const names = [...outputs].map((mark, j) => (mark === "1" ? problem.outputNames[j] : null))
+                              .filter((name) => name !== null);
+            return `<tr><td class="term">${inputs}</td><td class="term">${outputs}</td>` +
+                   `<td>${escapeHtml(logic.primeProduct(inputs, problem.names))}</td><td>${escapeHtml(names.join(", "))}</td></tr>`;
+        }).join("");
+        const rest = shared.primes.length - Math.min(shared.primes.length, logic.LIST_MAX_LINES);
+        section.innerHTML = `<h3>Shared primes: ${shared.primes.length} multi-output prime` +
+                            `${shared.primes.length === 1 ? "" : "s"}</h3>` +
+                            `<p class="hint">A multi-output prime is an input cube with the largest set of outputs ` +
+                            `it implies; the maps below show each output's own primes.</p>` +
+                            `<table class="chart shared-primes"><thead><tr><th>inputs</th><th>outputs</th><th>product</th>` +
+                            `<th>for</th></tr></thead><tbody>${rows}</tbody></table>` +
+                            (rest ? `<p>\u2026 and ${rest} more: export the PLA for them all.</p>` : "");
+    }
+    $("outputs").prepend(section);
 }
 
 function summaryText(problem, result) {
@@ -507,7 +550,8 @@ function exportNow(kind) {
         return;
     }
     if (kind === "pla") {
-        download("primes.pla", "text/plain", logic.primesPla(problem, results));
+        const shared = state.shared && state.shared.status === 0 ? state.shared.primes : null;
+        download("primes.pla", "text/plain", logic.primesPla(problem, results, shared));
     } else if (kind === "json") {
         download("primes.json", "application/json", exportJson(problem, results));
     } else if (kind === "svg" || kind === "latex") {

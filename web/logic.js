@@ -318,25 +318,26 @@ export function parsePla(text) {
     };
 }
 
-// The primes of every output as one PLA: a prime shared by several outputs
-// is one cube with a 1 under each of them.
-export function primesPla(problem, results) {
-    const rows = new Map();
-    results.forEach((result, j) => {
-        for (const text of result.texts) {
-            if (!rows.has(text)) {
-                rows.set(text, new Array(results.length).fill("0"));
+// The primes as one PLA. shared, when given, holds the multi-output primes
+// as "inputs outputs" lines, and they are the cubes; otherwise each
+// output's primes are, a prime of several outputs one cube with a 1 under
+// each of them.
+export function primesPla(problem, results, shared) {
+    let cubes = shared;
+    if (!cubes) {
+        const rows = new Map();
+        results.forEach((result, j) => {
+            for (const text of result.texts) {
+                if (!rows.has(text)) {
+                    rows.set(text, new Array(results.length).fill("0"));
+                }
+                rows.get(text)[j] = "1";
             }
-            rows.get(text)[j] = "1";
-        }
-    });
-    const lines = [`.i ${problem.n}`, `.o ${results.length}`, `.ilb ${problem.names.join(" ")}`,
-                   `.ob ${problem.outputNames.join(" ")}`, `.p ${rows.size}`];
-    for (const [text, marks] of rows) {
-        lines.push(`${text} ${marks.join("")}`);
+        });
+        cubes = [...rows].map(([text, marks]) => `${text} ${marks.join("")}`);
     }
-    lines.push(".e", "");
-    return lines.join("\n");
+    return [`.i ${problem.n}`, `.o ${results.length}`, `.ilb ${problem.names.join(" ")}`,
+            `.ob ${problem.outputNames.join(" ")}`, `.p ${cubes.length}`, ...cubes, ".e", ""].join("\n");
 }
 
 // ----------------------------------------------------------------- address

@@ -9,6 +9,7 @@
 #include <emscripten/emscripten.h>
 #include <new>
 #include <pimgen/pimgen.hpp>
+#include <pimgen/pla.hpp>
 #include <vector>
 
 namespace
@@ -35,6 +36,20 @@ std::uint32_t* statusOnly(pimgen::Status status)
         words[0] = static_cast<std::uint32_t>(status);
     }
     return words;
+}
+
+// The most multi-output primes a PLA may have here: their text stays within
+// about 100 MB of the module's memory, and the page within its reach.
+constexpr std::int64_t MAX_SHARED_PRIMES = 1 << 20;
+
+// A copy of text with its terminating zero, or null when memory runs out.
+char* makeText(const std::string& text)
+{
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy != nullptr) {
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+    }
+    return copy;
 }
 
 } // namespace
@@ -106,6 +121,38 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* pimgenWebReadDescription(const char* bytes, 
         *next++ = static_cast<std::uint32_t>(number);
     }
     return words;
+}
+
+// Reads a PLA from size bytes and finds its multi-output primes, as text:
+// the status on the first line; then, on a failure, the line number of the
+// fault and its message on one line; otherwise one line per prime, its
+// input part, a space and its output part, in the library's order. Null
+// when memory runs out even for that.
+EMSCRIPTEN_KEEPALIVE char* pimgenWebPlaPrimes(const char* bytes, std::int32_t size)
+{
+    try {
+        pimgen::Cover cover;
+        pimgen::PlaDiagnostics diagnostics;
+        pimgen::Status status =
+            pimgen::readPlaText(bytes, static_cast<std::size_t>(size), cover, diagnostics);
+        std::vector<pimgen::Cube> primes;
+        if (status == pimgen::Status::ok) {
+            pimgen::Options options;
+            options.progress = [](double fraction) { reportProgress(fraction); };
+            options.maxPrimes = MAX_SHARED_PRIMES;
+            status = pimgen::findMultiOutputPrimes(cover, options, primes);
+        }
+        std::string text = std::to_string(static_cast<std::int32_t>(status)) + "\n";
+        if (status != pimgen::Status::ok) {
+            text += std::to_string(diagnostics.error.line) + " " + diagnostics.error.text + "\n";
+        }
+        for (const pimgen::Cube& prime : primes) {
+            text += prime.inputs + " " + prime.outputs + "\n";
+        }
+        return makeText(text);
+    } catch (const std::bad_alloc&) {
+        return makeText(std::to_string(static_cast<std::int32_t>(pimgen::Status::outOfMemory)));
+    }
 }
 
 // A short English description of a status.

@@ -4,9 +4,12 @@
 //
 // In:  {id, kind: "primes", functions: [{n, minterms, dontCares}]}
 //      {id, kind: "description", text}
+//      {id, kind: "pla", text}
 // Out: {id, kind: "progress", fraction}
 //      {id, kind: "primes", results: [{status, statusText, ones, dashes, seconds}]}
 //      {id, kind: "description", status, statusText, n, minterms, dontCares}
+//      {id, kind: "pla", status, statusText, line, message, primes: ["1-0 10", ...]}
+//      {id, kind: "error", message} when a call threw
 //      {kind: "ready"} once the module is loaded; {kind: "failed", message}
 
 "use strict";
@@ -96,7 +99,42 @@ function readDescription(text) {
     return reply;
 }
 
+function plaPrimes(text) {
+    const bytes = new TextEncoder().encode(text);
+    const pointer = pimgen._malloc(Math.max(1, bytes.length));
+    pimgen.HEAPU8.set(bytes, pointer);
+    const start = performance.now();
+    const result = pimgen._pimgenWebPlaPrimes(pointer, bytes.length);
+    const seconds = (performance.now() - start) / 1000;
+    pimgen._free(pointer);
+    if (result === 0) {
+        return {status: 5, statusText: statusText(5), primes: [], seconds};
+    }
+    const lines = pimgen.UTF8ToString(result).split("\n");
+    pimgen._free(result);
+    lines.pop();
+    const status = Number(lines[0]);
+    const reply = {status, statusText: statusText(status), primes: [], seconds};
+    if (status !== 0) {
+        const fault = lines[1] || "0 ";
+        const space = fault.indexOf(" ");
+        reply.line = Number(fault.slice(0, space));
+        reply.message = fault.slice(space + 1);
+    } else {
+        reply.primes = lines.slice(1);
+    }
+    return reply;
+}
+
 function handle(message) {
+    try {
+        work(message);
+    } catch (error) {
+        postMessage({id: message.id, kind: "error", message: String(error && error.message || error)});
+    }
+}
+
+function work(message) {
     current = message.id;
     if (message.kind === "primes") {
         const results = [];
@@ -113,6 +151,8 @@ function handle(message) {
             }
         }
         postMessage({id: message.id, kind: "primes", results}, transfer);
+    } else if (message.kind === "pla") {
+        postMessage(Object.assign({id: message.id, kind: "pla"}, plaPrimes(message.text)));
     } else if (message.kind === "description") {
         postMessage(Object.assign({id: message.id, kind: "description"}, readDescription(message.text)));
     }

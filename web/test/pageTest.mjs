@@ -335,6 +335,12 @@ async function plaOfTwoOutputs(page, base) {
         assertEqual((await listedPrimes(page, 0)).sort(), ["-11", "1-0", "11-"], "primes of f");
         assertEqual(await listedPrimes(page, 1), ["-11"], "primes of g");
         assertEqual(await page.$$eval("svg.kmap", (maps) => maps.length), 2, "maps");
+        const shared = await page.$$eval(".shared-primes tbody tr", (rows) => rows.map((row) =>
+            [...row.querySelectorAll("td")].slice(0, 2).map((td) => td.textContent).join(" ")));
+        assertEqual(shared.sort(), ["-11 11", "1-0 10", "11- 10"], "shared primes from the library");
+        const exported = await downloaded(page, '[data-export="pla"]');
+        assert(/^\.o 2$/m.test(exported) && /^-11 11$/m.test(exported) && /^\.ob f g$/m.test(exported),
+               `exported PLA: ${exported}`);
         assertEqual(await page.$$eval("svg.kmap text.names", (t) => t.map((x) => x.textContent)), ["bc", "a", "bc", "a"], "names");
         const hash = await page.evaluate(() => location.hash);
         assert(hash.startsWith("#pla="), `hash ${hash}`);
