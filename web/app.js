@@ -450,7 +450,7 @@ function coverText(result, essentialCount) {
     const left = result.on.filter((point) => !covered.has(point)).length;
     return `<strong>Cover:</strong> the ${essentialCount} essential prime${essentialCount === 1 ? "" : "s"} ` +
            `cover ${result.on.length - left} of the ${result.on.length} ON points` +
-           (left ? `; ${left} remain for the other primes. The minimum cover will come with the library's covering solver.`
+           (left ? `; ${left} ${left === 1 ? "remains" : "remain"} for the other primes. The minimum cover will come with the library's covering solver.`
                  : ": they are the minimum cover, of cost " +
                    `${essentialCount} term${essentialCount === 1 ? "" : "s"}.`);
 }

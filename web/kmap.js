@@ -135,7 +135,7 @@ export function mapSvg(n, names, values, primes, title, id) {
         const colRuns = cyclicRuns(axisPositions(shape.colBits, prime.ones & colMask,
                                                  prime.dashes & colMask),
                                    shape.cols);
-        const inset = 4 + (index % INSET_STEPS) * 3;
+        const inset = 3 + (index % INSET_STEPS) * 2.5;
         const colour = LOOP_COLOURS[index % LOOP_COLOURS.length];
         const classes = ["loop", prime.essential ? "essential" : "", prime.inCover ? "chosen" : ""];
         parts.push(`<g class="${classes.join(" ").trim()}" data-prime="${index}" stroke="${colour}" ` +
