@@ -529,6 +529,7 @@ PointFunction pointFunctionOf(const pimgen::Cover& cover)
         } else {
             function.dontCare[x] |= all & ~(function.on[x] | function.off[x]);
         }
+        function.dontCare[x] &= ~function.off[x]; // a point named DC and OFF is OFF
     }
     for (std::size_t output = 0; output < cover.phase.size(); ++output) {
         if (cover.phase[output] != '0') {
@@ -539,6 +540,7 @@ PointFunction pointFunctionOf(const pimgen::Cover& cover)
             const std::uint64_t on = function.on[x];
             function.on[x] = (on & ~bit) | (function.off[x] & bit);
             function.off[x] = (function.off[x] & ~bit) | (on & bit);
+            function.dontCare[x] &= ~function.off[x]; // a DC point that was ON is OFF now
         }
     }
     return function;
@@ -547,36 +549,38 @@ PointFunction pointFunctionOf(const pimgen::Cover& cover)
 cubes::CubeList onAndDontCareOf(const pimgen::Cover& cover, bool& consistent)
 {
     const TypeRule rule = ruleOf(cover.type);
-    cubes::CubeList on = cubesWith(cover, rule.readsOn ? '1' : '\0');
-    cubes::CubeList dontCare = cubesWith(cover, rule.readsDontCare ? '-' : '\0');
-    cubes::CubeList off = cubesWith(cover, rule.readsOff ? '0' : '\0');
+    const cubes::CubeList on = cubesWith(cover, rule.readsOn ? '1' : '\0');
+    const cubes::CubeList dontCare = cubesWith(cover, rule.readsDontCare ? '-' : '\0');
+    const cubes::CubeList off = cubesWith(cover, rule.readsOff ? '0' : '\0');
     consistent = !listsMeet(on, off);
+    // Output by output, since OFF wins over DC and a clash is refused:
+    //   f, fd:    ON u DC is what they name; after a swap, all but ON;
+    //   fr, fdr:  ON u DC is all but OFF; after a swap, all but ON;
+    //   r, dr:    ON u DC is all but OFF; after a swap (ON is all but
+    //             OFF u DC), OFF u DC.
     WorkMeter meter = quietWorkMeter();
     cubes::CubeList named = on;
-    appendList(rule.readsOff ? off : dontCare, named);
-    if (!rule.readsOff) {
-        off = cubes::complementCover(named, meter);
-    } else if (!rule.readsOn) {
-        appendList(dontCare, named);
-        on = cubes::complementCover(named, meter);
+    appendList(dontCare, named);
+    const cubes::CubeList kept = rule.readsOff ? cubes::complementCover(off, meter) : named;
+    cubes::CubeList swapped;
+    if (rule.readsOn) {
+        swapped = cubes::complementCover(on, meter);
     } else {
-        appendList(cubes::complementCover(named, meter), dontCare);
+        swapped = off;
+        appendList(dontCare, swapped);
     }
-    // A phase of 0 swaps the ON- and OFF-sets of its output.
     const cubes::CubeShape& shape = on.shape;
     std::vector<std::uint64_t> positive(static_cast<std::size_t>(shape.outputWords), 0);
     std::vector<std::uint64_t> negative(positive.size(), 0);
     for (std::int32_t output = 0; output < shape.outputs; ++output) {
-        const bool flipped = static_cast<std::size_t>(output) < cover.phase.size() &&
-                             cover.phase[static_cast<std::size_t>(output)] == '0';
-        (flipped ? negative : positive)[static_cast<std::size_t>(output / 64)] |= std::uint64_t{1}
-                                                                                  << (output % 64);
+        const auto position = static_cast<std::size_t>(output);
+        const bool flipped = position < cover.phase.size() && cover.phase[position] == '0';
+        (flipped ? negative : positive)[position / 64] |= std::uint64_t{1} << (output % 64);
     }
     cubes::CubeList result;
     result.shape = shape;
-    appendMasked(on, positive, result);
-    appendMasked(off, negative, result);
-    appendList(dontCare, result);
+    appendMasked(kept, positive, result);
+    appendMasked(swapped, negative, result);
     return result;
 }
 

@@ -122,13 +122,16 @@ struct PointFunction {
 
 // By points: each character adds the points of its cube to the set the type
 // gives it ('1' ON for f types, '0' OFF for r types, '-' DC for d types),
-// the set the type leaves out is the rest, then a phase of 0 swaps ON and
-// OFF. Needs cover.inputs <= MAX_POINT_INPUTS.
+// the set the type leaves out is the rest, a point named DC and OFF is OFF,
+// then a phase of 0 swaps ON and OFF. Needs cover.inputs <=
+// MAX_POINT_INPUTS.
 PointFunction pointFunctionOf(const pimgen::Cover& cover);
 
-// ON u DC of cover by cubes, through cubes::complementCover for the set the
-// type leaves out: the same rules as pointFunctionOf, any number of inputs.
-// Sets consistent to whether ON and OFF are disjoint (checked by cubes).
+// ON u DC of cover by cubes, output by output as the complement of OFF or
+// of ON where the type and phase leave it out (cubes::complementCover):
+// the rules of pointFunctionOf, any number of inputs, worked out apart from
+// the library's conversion. Sets consistent to whether the given ON and OFF
+// cubes are disjoint.
 cubes::CubeList onAndDontCareOf(const pimgen::Cover& cover, bool& consistent);
 
 // The union of two tables.
