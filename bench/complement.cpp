@@ -69,10 +69,11 @@ int main(int argc, char** argv)
             status = same ? status : 1;
             std::string name = argv[argument];
             name = name.substr(name.find_last_of('/') + 1);
-            std::printf("%-16s %6d %6d %7zu %11zu %9.2f %9zu %9.2f %s\n", name.c_str(),
-                        cover.shape.inputs, cover.shape.outputs, cubes::cubeCount(cover),
-                        cubes::cubeCount(complement), first, cubes::cubeCount(again), second,
-                        same ? "ok" : "DIFFERS");
+            std::printf(
+                "%-16s %6d %6d %7s %11s %9.2f %9s %9.2f %s\n", name.c_str(), cover.shape.inputs,
+                cover.shape.outputs, std::to_string(cubes::cubeCount(cover)).c_str(),
+                std::to_string(cubes::cubeCount(complement)).c_str(), first,
+                std::to_string(cubes::cubeCount(again)).c_str(), second, same ? "ok" : "DIFFERS");
         } catch (const std::bad_alloc&) {
             std::fprintf(stderr, "pimgen-complement-bench: %s: out of memory\n", argv[argument]);
             status = 1;

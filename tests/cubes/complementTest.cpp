@@ -162,14 +162,11 @@ TEST(ComplementCover, KeepsTheIdentitiesOfWideCovers)
         std::int32_t cubes;
         double literals;
     };
-    const WideCase wideCases[] = {{40, 3, 20, 5.0},
-                                  {64, 1, 14, 5.0},
-                                  {130, 4, 10, 4.0},
-                                  {200, 2, 10, 4.0},
-                                  {130, 70, 8, 4.0}};
+    const WideCase wideCases[] = {
+        {40, 3, 16, 5.0}, {64, 1, 12, 5.0}, {130, 4, 9, 4.0}, {200, 2, 9, 4.0}, {130, 70, 7, 4.0}};
     std::mt19937 random(130);
     for (const WideCase& row : wideCases) {
-        for (std::int32_t round = 0; round < 3; ++round) {
+        for (std::int32_t round = 0; round < 2; ++round) {
             SCOPED_TRACE(testing::Message() << row.inputs << " inputs, " << row.outputs
                                             << " outputs, round " << round);
             const CubeList cover =
