@@ -269,8 +269,10 @@ void appendIrredundant(const InputCubes& list, InputCubes& to, WorkMeter& meter)
         literals[index] = literalCount(inputCubeAt(list, index), list.width);
         order[index] = index;
     }
-    std::stable_sort(order.begin(), order.end(), [&literals](std::size_t a, std::size_t b) {
-        return literals[a] < literals[b];
+    // Ties by index: std::sort needs no buffer of its own, which
+    // std::stable_sort would take with a silent fallback when memory is short.
+    std::sort(order.begin(), order.end(), [&literals](std::size_t a, std::size_t b) {
+        return literals[a] < literals[b] || (literals[a] == literals[b] && a < b);
     });
     const std::size_t first = to.count;
     for (const std::size_t index : order) {
