@@ -299,32 +299,28 @@ InputCubes irredundant(const InputCubes& list, WorkMeter& meter)
 // cofactors (free of x, and neither holding a cube inside another of its
 // own). A cube of one half inside a cube of the other needs no literal: x'
 // c0 + x c1 = x' c0 + c1 when c1 is inside c0. When the list had no 0 of x,
-// its x' cofactor is inside its x cofactor, so high is inside low and all
-// of high goes free; likewise with no 1 of x.
+// its x' cofactor is inside its x cofactor, so high is inside low: all of
+// high goes free, and a cube of low inside one of them goes (likewise with
+// no 1 of x). A flag of 1 marks a cube that needs no literal of x.
 InputCubes joinHalves(const InputCubes& low, const InputCubes& high, const Split& split,
                       WorkMeter& meter)
 {
-    std::vector<std::uint8_t> lowFree(low.count, 0);
-    std::vector<std::uint8_t> highFree(high.count, 0);
-    if (!split.hasZero) {
-        highFree.assign(high.count, 1);
-        lowFree = containedFlags(low, high, meter); // inside a free cube: drop
-    } else if (!split.binate) {
-        lowFree.assign(low.count, 1);
-        highFree = containedFlags(high, low, meter);
-    }
+    const bool lowMayRise = split.binate || !split.hasZero;
+    const bool highMayRise = split.hasZero; // binate, or no 1 of x
+    const std::vector<std::uint8_t> lowFree =
+        lowMayRise ? containedFlags(low, high, meter) : std::vector<std::uint8_t>(low.count, 1);
+    const std::vector<std::uint8_t> highFree =
+        highMayRise ? containedFlags(high, low, meter) : std::vector<std::uint8_t>(high.count, 1);
     InputCubes joined = makeInputCubes(low.width);
     if (split.binate) {
-        lowFree = containedFlags(low, high, meter);
-        highFree = containedFlags(high, low, meter);
         InputCubes raised = makeInputCubes(low.width);
         appendWithCode(low, lowFree, 1, split.input, CODE_DASH, raised);
         appendWithCode(high, highFree, 1, split.input, CODE_DASH, raised);
         appendIrredundant(raised, joined, meter);
     } else if (!split.hasZero) {
-        appendWithCode(high, highFree, 1, split.input, CODE_DASH, joined);
+        appendWithCode(high, highFree, 1, split.input, CODE_DASH, joined); // low's go
     } else {
-        appendWithCode(low, lowFree, 1, split.input, CODE_DASH, joined);
+        appendWithCode(low, lowFree, 1, split.input, CODE_DASH, joined); // high's go
     }
     appendWithCode(low, lowFree, 0, split.input, CODE_ZERO, joined);
     appendWithCode(high, highFree, 0, split.input, CODE_ONE, joined);
