@@ -596,10 +596,10 @@ const RefusedCase refusedCases[] = {
      ".i 26\n.o 2\n.ob f g\n" + std::string(26, '-') + " 11\n0" + std::string(25, '-') + " 01\n", 1,
      5, "output g: more than 2^26 (67108864) minterms and don't-cares"},
     {"type fr over more inputs than the limit", ".i 27\n.o 1\n.type fr\n", 0, 3,
-     "output out0: the rest of the 2^27 input points is don't-care for this type and phase; the "
-     "limit is 2^26 points"},
-    {"type r likewise, without a .type line for phase 0 of f", ".i 40\n.o 1\n.phase 0\n", 0, 0,
-     "output out0: the rest of the 2^40 input points is ON for this type and phase; the limit is "
+     "output out0: type fr makes the rest of the 2^27 input points don't-care; the limit is 2^26 "
+     "points"},
+    {"phase 0 of fd likewise, without a .type line", ".i 40\n.o 1\n.phase 0\n", 0, 0,
+     "output out0: type fd with phase 0 makes the rest of the 2^40 input points ON; the limit is "
      "2^26 points"},
     {"a dash left of the 32 rightmost inputs", ".i 33\n.o 1\n-" + std::string(32, '0') + " 1\n", 0,
      3, "output out0: input 0 is '-': above 32 inputs, all but the 32 rightmost must be 0"},
