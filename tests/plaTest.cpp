@@ -8,6 +8,7 @@
 #include "../cubes/cube.h"
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
+#include "../reference/plaPoints.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -244,49 +245,6 @@ TEST(PlaOutputIndex, FindsAnOutputByNameDefaultNameOrIndex)
 
 // --- the sets of each type and phase, point by point --------------------------
 
-// What a point of one output is.
-enum class PointSet { on, dontCare, off };
-
-// The oracle: the rules of cubeFunction.h, read one point at a time.
-PointSet expectedSet(const pimgen::Cover& cover, std::uint32_t point, std::int32_t output)
-{
-    bool one = false;
-    bool zero = false;
-    bool dash = false;
-    for (const pimgen::Cube& cube : cover.cubes) {
-        bool inside = true;
-        for (std::int32_t input = 0; input < cover.inputs; ++input) {
-            const char c = cube.inputs[static_cast<std::size_t>(input)];
-            const bool bit = ((point >> (cover.inputs - 1 - input)) & 1u) != 0;
-            inside = inside && (c == '-' || (c == '1') == bit);
-        }
-        const char c = inside ? cube.outputs[static_cast<std::size_t>(output)] : '~';
-        one = one || c == '1';
-        zero = zero || c == '0';
-        dash = dash || c == '-';
-    }
-    using pimgen::PlaType;
-    const PlaType type = cover.type;
-    PointSet set = PointSet::off;
-    if (type == PlaType::f) {
-        set = one ? PointSet::on : PointSet::off;
-    } else if (type == PlaType::fd) {
-        set = one ? PointSet::on : (dash ? PointSet::dontCare : PointSet::off);
-    } else if (type == PlaType::fr || type == PlaType::fdr) {
-        set = one ? PointSet::on : (zero ? PointSet::off : PointSet::dontCare);
-    } else if (type == PlaType::r) {
-        set = zero ? PointSet::off : PointSet::on;
-    } else {
-        set = zero ? PointSet::off : (dash ? PointSet::dontCare : PointSet::on);
-    }
-    const bool swapped =
-        !cover.phase.empty() && cover.phase[static_cast<std::size_t>(output)] == '0';
-    if (swapped && set != PointSet::dontCare) {
-        set = set == PointSet::on ? PointSet::off : PointSet::on;
-    }
-    return set;
-}
-
 // Whether a cube of list covers (point, output).
 bool listCovers(const cubes::CubeList& list, std::uint32_t point, std::int32_t output)
 {
@@ -335,7 +293,7 @@ TEST(CubeFunctionFromCover, GivesEachPointTheSetOfItsTypeAndPhase)
         for (std::uint32_t point = 0; point < (1u << cover.inputs); ++point) {
             for (std::int32_t output = 0; output < cover.outputs; ++output) {
                 SCOPED_TRACE(std::to_string(point) + " of output " + std::to_string(output));
-                const PointSet set = expectedSet(cover, point, output);
+                const PointSet set = pointSetOf(cover, point, output);
                 EXPECT_EQ(set == PointSet::on, listCovers(function.on, point, output));
                 EXPECT_EQ(set == PointSet::off, listCovers(function.off, point, output));
                 if (set != PointSet::on) {
@@ -361,60 +319,6 @@ TEST(CubeFunctionFromCover, RefusesAPointBothOnAndOff)
 
 // --- multi-output primes against a brute force -------------------------------
 
-// Every multi-output prime of cover, by trying every input cube: its outputs
-// are those whose ON- and don't-care points hold all of its points, and it
-// is prime when no cube with one literal fewer has the same outputs. Sorted
-// as bytes.
-std::vector<std::string> brutePrimes(const pimgen::Cover& cover)
-{
-    const std::int32_t n = cover.inputs;
-    std::vector<std::string> rows;
-    std::int64_t total = 1;
-    for (std::int32_t input = 0; input < n; ++input) {
-        total *= 3;
-    }
-    const auto outputsOf = [&](const std::string& inputs) {
-        std::string outputs(static_cast<std::size_t>(cover.outputs), '1');
-        for (std::uint32_t point = 0; point < (1u << n); ++point) {
-            bool inside = true;
-            for (std::int32_t input = 0; input < n; ++input) {
-                const char c = inputs[static_cast<std::size_t>(input)];
-                inside =
-                    inside && (c == '-' || (c == '1') == (((point >> (n - 1 - input)) & 1u) != 0));
-            }
-            for (std::int32_t output = 0; output < cover.outputs && inside; ++output) {
-                if (expectedSet(cover, point, output) == PointSet::off) {
-                    outputs[static_cast<std::size_t>(output)] = '0';
-                }
-            }
-        }
-        return outputs;
-    };
-    for (std::int64_t code = 0; code < total; ++code) {
-        std::string inputs(static_cast<std::size_t>(n), '-');
-        std::int64_t rest = code;
-        for (std::int32_t input = n - 1; input >= 0; --input) {
-            inputs[static_cast<std::size_t>(input)] = "01-"[rest % 3];
-            rest /= 3;
-        }
-        const std::string outputs = outputsOf(inputs);
-        if (outputs.find('1') == std::string::npos) {
-            continue;
-        }
-        bool prime = true;
-        for (std::size_t input = 0; input < inputs.size() && prime; ++input) {
-            std::string wider = inputs;
-            wider[input] = '-';
-            prime = inputs[input] == '-' || outputsOf(wider) != outputs;
-        }
-        if (prime) {
-            rows.push_back(inputs + " " + outputs);
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 TEST(FindMultiOutputPrimes, GivesTheBruteForcesPrimesInItsOrder)
 {
     for (const char* text : setCases) {
@@ -426,7 +330,7 @@ TEST(FindMultiOutputPrimes, GivesTheBruteForcesPrimesInItsOrder)
         for (const pimgen::Cube& prime : primes) {
             rows.push_back(prime.inputs + " " + prime.outputs);
         }
-        EXPECT_EQ(brutePrimes(cover), rows);
+        EXPECT_EQ(primesByPoints(cover), rows);
     }
 }
 
