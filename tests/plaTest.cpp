@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,50 @@ TEST(ReadPla, TakesAClashOnlyFromTheTypesThatGiveBothSets)
     // In fd a 0 says nothing; in r a 1 says nothing.
     EXPECT_EQ(2u, coverOf(".i 1\n.o 1\n1 1\n1 0\n").cubes.size());
     EXPECT_EQ(2u, coverOf(".type r\n.i 1\n.o 1\n1 1\n1 0\n").cubes.size());
+}
+
+// A cover of type fr of count random cubes over n inputs, each listed ON
+// for some outputs and OFF for others; where separated, the ON cubes have
+// input 0 at 1 and the OFF cubes at 0, so that none clash.
+pimgen::Cover randomFrCover(std::mt19937& random, std::int32_t n, std::int32_t count,
+                            bool separated)
+{
+    pimgen::Cover cover;
+    cover.type = pimgen::PlaType::fr;
+    cover.inputs = n;
+    cover.outputs = 3;
+    for (std::int32_t index = 0; index < count; ++index) {
+        const bool on = random() % 2 == 0;
+        pimgen::Cube cube;
+        for (std::int32_t input = 0; input < n; ++input) {
+            cube.inputs += "01---"[random() % 5];
+        }
+        if (separated) {
+            cube.inputs[0] = on ? '1' : '0';
+        }
+        for (std::int32_t output = 0; output < 3; ++output) {
+            cube.outputs +=
+                random() % 2 == 0 ? '~' : (separated ? (on ? '1' : '0') : "10"[random() % 2]);
+        }
+        cover.cubes.push_back(cube);
+    }
+    return cover;
+}
+
+TEST(FindOnOffClash, FindsThePairThatTryingEveryPairFindsFirst)
+{
+    std::mt19937 random(7);
+    for (std::int32_t round = 0; round < 300; ++round) {
+        const std::int32_t n = 1 + round % 12;
+        const pimgen::Cover cover = randomFrCover(random, n, 1 + round * 2, round % 3 == 0);
+        SCOPED_TRACE(summaryOf(cover));
+        const OnOffClash split = findOnOffClash(cover);
+        const OnOffClash pairwise = findOnOffClashPairwise(cover);
+        ASSERT_EQ(pairwise.found, split.found);
+        EXPECT_EQ(pairwise.earlier, split.earlier);
+        EXPECT_EQ(pairwise.later, split.later);
+        EXPECT_EQ(pairwise.output, split.output);
+    }
 }
 
 TEST(PlaOutputIndex, FindsAnOutputByNameDefaultNameOrIndex)
