@@ -143,8 +143,10 @@ std::vector<std::size_t> distinctRows(const std::vector<std::int64_t>& start,
     }
     std::sort(keyed.begin(), keyed.end());
     auto sameRow = [&](std::size_t a, std::size_t b) {
-        return std::equal(columns.begin() + start[a], columns.begin() + start[a + 1],
-                          columns.begin() + start[b], columns.begin() + start[b + 1]);
+        return std::equal(columns.begin() + static_cast<std::ptrdiff_t>(start[a]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[a + 1]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
     };
     std::vector<std::size_t> kept;
     for (std::size_t k = 0; k < keyed.size(); ++k) {
@@ -171,9 +173,11 @@ CoverCore coreFromMatrix(const CoveringMatrix& matrix)
     for (std::size_t r = 0; r < rows; ++r) {
         // Rows come sorted as a rule; a row that is not gets sorted here.
         const auto begin = columns.begin() + static_cast<std::ptrdiff_t>(end);
-        std::copy(matrix.rowColumns.begin() + matrix.rowStart[r],
-                  matrix.rowColumns.begin() + matrix.rowStart[r + 1], begin);
-        auto last = begin + (matrix.rowStart[r + 1] - matrix.rowStart[r]);
+        std::copy(matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[r]),
+                  matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[r + 1]),
+                  begin);
+        auto last =
+            begin + static_cast<std::ptrdiff_t>(matrix.rowStart[r + 1] - matrix.rowStart[r]);
         if (std::adjacent_find(begin, last, std::greater_equal<std::int32_t>()) != last) {
             std::sort(begin, last);
             last = std::unique(begin, last);
@@ -184,8 +188,9 @@ CoverCore coreFromMatrix(const CoveringMatrix& matrix)
     columns.resize(end);
     CoverCore core;
     for (const std::size_t r : distinctRows(start, columns)) {
-        core.rowColumns.insert(core.rowColumns.end(), columns.begin() + start[r],
-                               columns.begin() + start[r + 1]);
+        core.rowColumns.insert(core.rowColumns.end(),
+                               columns.begin() + static_cast<std::ptrdiff_t>(start[r]),
+                               columns.begin() + static_cast<std::ptrdiff_t>(start[r + 1]));
         core.rowStart.push_back(static_cast<std::int32_t>(core.rowColumns.size()));
         core.rowIds.push_back(static_cast<std::int32_t>(r));
     }
