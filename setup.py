@@ -78,7 +78,7 @@ setup(
     author="the pimgen authors",
     python_requires=">=3.7",
     packages=["pimgen"],
-    package_dir={"": "python"},
+    package_dir={"": "python/package"},
     package_data={"pimgen": ["__init__.pyi", "py.typed"]},
     ext_modules=[CMakeExtension("pimgen._pimgen", "pimgen_python")],
     cmdclass={"build_ext": CMakeBuild},

@@ -1,5 +1,7 @@
-// The module's docstrings, one per name it shows. A docstring's first lines
-// are the call's signatures, which inspect.signature reads.
+// The module's docstrings, one per name it shows. A call's docstring starts
+// with its signature and a line "--" (Python's own form, which
+// inspect.signature reads and help() shows as the signature); then come
+// the forms a reader needs, with their types.
 #pragma once
 
 namespace pimgen::python

@@ -16,6 +16,7 @@ the GIL and stops at Ctrl-C.
 """
 
 from ._pimgen import (
+    ENGINES,
     FormatError,
     Function,
     OpenError,
@@ -35,6 +36,7 @@ __all__ = [
     "prime_masks",
     "report",
     "read",
+    "ENGINES",
     "ReadError",
     "OpenError",
     "FormatError",

@@ -9,7 +9,9 @@ from typing import Iterable, List, Literal, SupportsIndex, Tuple, Union, overloa
 
 __version__: str
 
+# The library's engine names, as ENGINES lists them (a test checks both).
 Engine = Literal["automatic", "dense", "recursive"]
+ENGINES: Tuple[Engine, ...]
 Numbers = Iterable[SupportsIndex]
 Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
