@@ -4,9 +4,10 @@ setuptools drives CMake: the extension's build runs the project's CMake
 build with PIMGEN_PYTHON on, for the target pimgen_python alone, and has it
 write the extension into the package folder of setuptools' build, beside
 the package's Python files. Everything needed comes with Debian's packages
-(cmake, g++, pybind11-dev, python3-dev, python3-setuptools), so
+(cmake, g++, pybind11-dev, python3-dev, python3-setuptools), and the build
+backend in python/packaging asks pip for nothing to download, so
 
-    pip install --no-build-isolation .
+    pip install .
 
 works without network access. PIMGEN_CMAKE_ARGS adds arguments to the
 CMake configure step (say "-DCMAKE_CXX_COMPILER=clang++"), PIMGEN_BUILD_JOBS
