@@ -14,13 +14,13 @@
 // Bad arguments, or a file that cannot be read, give a usage line on
 // standard error and status 2.
 
-#include "../app/messages.h"
-#include "../app/output.h"
-#include "../app/report.h"
 #include "../include/pimgen/pimgen.hpp"
 #include "../primes/primes.h"
-#include "../primes/tabular/tabular.h"
-#include "../terms/terms.h"
+#include "../reference/tabular.h"
+#include "../reference/terms.h"
+#include "../report/messages.h"
+#include "../report/output.h"
+#include "../report/report.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -140,7 +140,9 @@ void benchFile(const char* path, const PrimeEngineName* engine, const TabularPas
     }
     const Timed timed =
         engine != nullptr ? runEngine(function, engine->engine) : runPass(function, pass->pass);
-    writeReportTo(out, function.variables, function.minterms, function.dontCares, timed.primes);
+    WorkMeter meter = quietWorkMeter();
+    writeReportTo(out, function.variables, function.minterms, function.dontCares, timed.primes,
+                  meter);
     writeMeasurements(timed);
 }
 

@@ -11,8 +11,8 @@
 // is written for the count LARGEST_REPORTED_COUNT in place of a larger one,
 // and a report larger than LARGEST_FULL_REPORT is checked up to a cut.
 
-#include "../primes/tabular/tabular.h"
-#include "../terms/terms.h"
+#include "../reference/tabular.h"
+#include "../reference/terms.h"
 
 #include <algorithm>
 #include <cerrno>

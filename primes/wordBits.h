@@ -2,7 +2,7 @@
 
 // Internal to primes/: bit helpers for point sets held in 64-bit words, where
 // point p of a word is bit p. Portable code: no compiler builtins. (The bit
-// count of a 32-bit word is terms.h's bitCount.)
+// count of a 32-bit word is maskCube.h's bitCount.)
 
 #include <cstdint>
 

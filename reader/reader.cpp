@@ -1,6 +1,6 @@
 #include "reader.h"
 
-#include "../terms/terms.h"
+#include "../primes/maskCube.h"
 
 #include <cstring>
 

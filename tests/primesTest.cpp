@@ -1,7 +1,7 @@
 #include "../primes/primes.h"
 
 #include "../primes/engines.h"
-#include "../primes/tabular/tabular.h"
+#include "../reference/tabular.h"
 #include "testSupport.h"
 
 #include <algorithm>

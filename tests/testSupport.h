@@ -5,8 +5,8 @@
 // real file opened as the program opens it.
 
 #include "../include/pimgen/pimgen.hpp"
-#include "../primes/tabular/tabular.h"
-#include "../terms/terms.h"
+#include "../reference/tabular.h"
+#include "../reference/terms.h"
 
 #include <cstdint>
 #include <string>

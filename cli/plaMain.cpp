@@ -1,0 +1,493 @@
+// pimgen-pla: reads a Berkeley PLA and writes its multi-output prime
+// implicants as one PLA or one JSON document; or each output's own primes;
+// or one output as a pimgen description.
+//
+// Exit status: 0 on success; 1 when the input cannot be read or used, the
+// --max-primes limit is passed, or the output cannot be written; 2 for bad
+// arguments. Messages go to standard error, each on one line that starts
+// with "pimgen-pla: ". Every check that can refuse a run comes before the
+// first byte of the answer, so a refused run leaves standard output empty.
+
+#include "../api/plaPrimes.h"
+#include "../pla/cubeFunction.h"
+#include "../pla/pla.h"
+#include "../report/output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#ifndef PIMGEN_VERSION_TEXT
+#error "PIMGEN_VERSION_TEXT must be defined: the build passes the project's version"
+#endif
+
+namespace
+{
+
+constexpr int EXIT_OK = 0;            // the answer written
+constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
+constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
+
+// The line after the message of a bad argument.
+const char* const USAGE_HINT = "Try 'pimgen-pla --help' for more information.\n";
+
+// What --help prints.
+const char* const HELP_TEXT =
+    "Usage: pimgen-pla [OPTION]... FILE\n"
+    "Writes every multi-output prime implicant of the Berkeley PLA FILE\n"
+    "(- for standard input) as one PLA, rows sorted by their text.\n"
+    "\n"
+    "  --format pla|json   one PLA (the default) or one JSON document; with\n"
+    "                      --each-output, a JSON object per output and line\n"
+    "  --each-output       each output's own primes, one block per output\n"
+    "  --output NAME|INDEX only these outputs (by name or index from 0); give it\n"
+    "                      again or list them with commas for more\n"
+    "  --max-primes N      stop, writing nothing, once more than N primes are found\n"
+    "  --to-description    the one selected output as a pimgen description file\n"
+    "  -h, --help          print this help and exit\n"
+    "  --version           print the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when FILE cannot be read or used, the limit is\n"
+    "passed or the output cannot be written, 2 for bad arguments. See pimgen-pla(1).\n";
+
+// What is written.
+enum class Format : std::uint8_t {
+    pla,         // one PLA
+    json,        // one JSON document, or a JSON line per output
+    description, // the one output as a pimgen description
+};
+
+// What the command line asks for.
+struct Arguments {
+    Format format = Format::pla;
+    bool formatGiven = false;         // --format or --to-description was given
+    bool eachOutput = false;          // --each-output
+    std::vector<std::string> outputs; // --output names and indices, in the order given
+    std::int64_t maxPrimes = 0;       // --max-primes; 0 for no limit
+    const char* path = nullptr;       // the input file; "-" for standard input
+    bool help = false;                // --help: print the help and nothing else
+    bool version = false;             // --version: print the version and nothing else
+};
+
+// Applies one option; fills problem and returns false when its value is wrong.
+using OptionApply = bool (*)(Arguments& arguments, const std::string& value, std::string& problem);
+
+// --format and --to-description both choose what is written: one of them, once.
+bool formatChosenOnce(Arguments& arguments, std::string& problem)
+{
+    if (arguments.formatGiven) {
+        problem = "give --format or --to-description once";
+        return false;
+    }
+    arguments.formatGiven = true;
+    return true;
+}
+
+// --format pla|json
+bool applyFormat(Arguments& arguments, const std::string& value, std::string& problem)
+{
+    if (!formatChosenOnce(arguments, problem)) {
+        return false;
+    }
+    if (value == "pla" || value == "json") {
+        arguments.format = value == "pla" ? Format::pla : Format::json;
+        return true;
+    }
+    problem = "--format takes pla or json, not '" + value + "'";
+    return false;
+}
+
+// --output NAME|INDEX, or several with commas between them.
+bool applyOutput(Arguments& arguments, const std::string& value, std::string& problem)
+{
+    std::size_t start = 0;
+    for (std::size_t comma = value.find(','); start <= value.size();
+         comma = value.find(',', start)) {
+        const std::size_t end = comma == std::string::npos ? value.size() : comma;
+        if (end == start) {
+            problem = "--output takes names or indices with commas between, not '" + value + "'";
+            return false;
+        }
+        arguments.outputs.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
+}
+
+// --each-output
+bool applyEachOutput(Arguments& arguments, const std::string&, std::string&)
+{
+    arguments.eachOutput = true;
+    return true;
+}
+
+// The largest --max-primes: beyond it no run fits in memory anyway, and
+// the count stays far from the end of std::int64_t.
+constexpr std::int64_t MAX_PRIMES_LIMIT = std::int64_t{1} << 48;
+
+// --max-primes N, N from 1.
+bool applyMaxPrimes(Arguments& arguments, const std::string& value, std::string& problem)
+{
+    std::int64_t count = 0;
+    const bool digits = !value.empty() && value.size() <= 15 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    for (const char c : digits ? value : std::string()) {
+        count = count * 10 + (c - '0');
+    }
+    if (!digits || count < 1 || count > MAX_PRIMES_LIMIT) {
+        problem = "--max-primes takes a number from 1 to " + std::to_string(MAX_PRIMES_LIMIT) +
+                  ", not '" + value + "'";
+        return false;
+    }
+    arguments.maxPrimes = count;
+    return true;
+}
+
+// --to-description
+bool applyToDescription(Arguments& arguments, const std::string&, std::string& problem)
+{
+    if (!formatChosenOnce(arguments, problem)) {
+        return false;
+    }
+    arguments.format = Format::description;
+    return true;
+}
+
+// --help and -h
+bool applyHelp(Arguments& arguments, const std::string&, std::string&)
+{
+    arguments.help = true;
+    return true;
+}
+
+// --version
+bool applyVersion(Arguments& arguments, const std::string&, std::string&)
+{
+    arguments.version = true;
+    return true;
+}
+
+// Every option. One that takes a value has it as the next argument or
+// after "=" in the same one.
+const struct {
+    const char* name;
+    bool takesValue;
+    OptionApply apply;
+} optionTable[] = {
+    {"--format", true, applyFormat},
+    {"--each-output", false, applyEachOutput},
+    {"--output", true, applyOutput},
+    {"--max-primes", true, applyMaxPrimes},
+    {"--to-description", false, applyToDescription},
+    {"--help", false, applyHelp},
+    {"-h", false, applyHelp},
+    {"--version", false, applyVersion},
+};
+
+// Applies the option argument, taking its value from the next argument when
+// it needs one (index then moves past it).
+bool applyOption(int count, char** vector, int& index, Arguments& arguments, std::string& problem)
+{
+    const std::string argument = vector[index];
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    for (const auto& option : optionTable) {
+        if (name != option.name) {
+            continue;
+        }
+        if (!option.takesValue) {
+            problem = name + " takes no value";
+            return equals == std::string::npos && option.apply(arguments, "", problem);
+        }
+        if (equals != std::string::npos) {
+            return option.apply(arguments, argument.substr(equals + 1), problem);
+        }
+        if (index + 1 == count) {
+            problem = name + " needs a value";
+            return false;
+        }
+        return option.apply(arguments, vector[++index], problem);
+    }
+    problem = "unknown option '" + argument + "'";
+    return false;
+}
+
+// Reads the command line into arguments. Stops at --help or --version.
+bool parseArguments(int count, char** vector, Arguments& arguments, std::string& problem)
+{
+    bool optionsEnded = false;
+    for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
+        const std::string argument = vector[index];
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (isOption && argument == "--") {
+            optionsEnded = true;
+        } else if (isOption) {
+            if (!applyOption(count, vector, index, arguments, problem)) {
+                return false;
+            }
+        } else if (arguments.path != nullptr) {
+            problem = "one input file only, not '" + argument + "' as well";
+            return false;
+        } else {
+            arguments.path = vector[index];
+        }
+    }
+    if (arguments.path == nullptr && !arguments.help && !arguments.version) {
+        problem = "no input file (- reads standard input)";
+        return false;
+    }
+    return true;
+}
+
+// Prints the message of a bad argument and the hint; returns
+// EXIT_BAD_ARGUMENTS.
+int badArguments(const std::string& problem)
+{
+    std::fprintf(stderr, "pimgen-pla: %s\n%s", problem.c_str(), USAGE_HINT);
+    return EXIT_BAD_ARGUMENTS;
+}
+
+// The file name as messages give it.
+std::string inputName(const char* path)
+{
+    return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
+}
+
+// Prints a message about the input, with its line where it has one.
+void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
+{
+    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
+    std::fprintf(stderr, "pimgen-pla: %s: %s\n", where.c_str(), text.c_str());
+}
+
+// Prints the message of a bad input; returns EXIT_BAD_INPUT.
+int badInput(const std::string& name, std::int32_t line, const std::string& text)
+{
+    printInputMessage(name, line, text);
+    return EXIT_BAD_INPUT;
+}
+
+// Reads the input file, printing its warnings; returns EXIT_OK or the
+// status to end with.
+int readInput(const char* path, PlaRead& read)
+{
+    const bool standardInput = std::strcmp(path, "-") == 0;
+    std::FILE* const input = standardInput ? stdin : std::fopen(path, "rb");
+    if (input == nullptr) {
+        return badInput(inputName(path), 0, std::strerror(errno));
+    }
+    PlaSource source{input, nullptr, 0, 0};
+    pimgen::PlaDiagnostics diagnostics;
+    const pimgen::Status status = readPla(source, read, diagnostics);
+    if (!standardInput) {
+        std::fclose(input);
+    }
+    for (const pimgen::PlaDiagnostics::Message& warning : diagnostics.warnings) {
+        printInputMessage(inputName(path), warning.line, "warning: " + warning.text);
+    }
+    if (status != pimgen::Status::ok) {
+        return badInput(inputName(path), diagnostics.error.line, diagnostics.error.text);
+    }
+    return EXIT_OK;
+}
+
+// The names of every output, comma-separated, for a message.
+std::string outputNameList(const pimgen::Cover& cover)
+{
+    std::string list;
+    for (std::int32_t output = 0; output < cover.outputs; ++output) {
+        list += (output == 0 ? "" : ", ") + plaOutputName(cover, output);
+    }
+    return list;
+}
+
+// Fills selected with the outputs to write: the --output ones in file
+// order, once each, or every output. Returns EXIT_OK or the status to end
+// with.
+int selectOutputs(const Arguments& arguments, const pimgen::Cover& cover,
+                  std::vector<std::int32_t>& selected)
+{
+    for (const std::string& name : arguments.outputs) {
+        const std::int32_t index = plaOutputIndex(cover, name);
+        if (index < 0) {
+            return badArguments(inputName(arguments.path) + " has no output '" + name +
+                                "'; its outputs are " + outputNameList(cover));
+        }
+        selected.push_back(index);
+    }
+    if (arguments.outputs.empty()) {
+        for (std::int32_t output = 0; output < cover.outputs; ++output) {
+            selected.push_back(output);
+        }
+    }
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    if (arguments.format == Format::description && selected.size() != 1) {
+        return badArguments("--to-description writes one output; " + inputName(arguments.path) +
+                            " has " + std::to_string(selected.size()) +
+                            ": choose one with --output");
+    }
+    return EXIT_OK;
+}
+
+// The message of a call that found no primes to write.
+int failedCall(const Arguments& arguments, pimgen::Status status, const std::string& message)
+{
+    const std::string name = inputName(arguments.path);
+    if (status == pimgen::Status::limitReached) {
+        return badInput(name, 0,
+                        "more than " + std::to_string(arguments.maxPrimes) +
+                            " primes (--max-primes); nothing written");
+    }
+    return badInput(name, 0, message.empty() ? pimgen::statusText(status) : message);
+}
+
+// The multi-output primes of the selected outputs, as one PLA or one JSON
+// document.
+int multiOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
+                      const std::vector<std::int32_t>& selected, std::string& text)
+{
+    pimgen::Cover part = coverOfOutputs(cover, selected);
+    pimgen::Options options;
+    options.maxPrimes = arguments.maxPrimes;
+    cubes::CubeList primes;
+    std::string message;
+    const pimgen::Status status = multiOutputPrimeCubes(part, options, primes, message);
+    if (status != pimgen::Status::ok) {
+        return failedCall(arguments, status, message);
+    }
+    part.cubes.clear();
+    part.type = pimgen::PlaType::fd; // the primes are written as ON-set cubes
+    part.phase.clear();
+    if (arguments.format == Format::json) {
+        appendPrimesJson(part, primes, text);
+        return EXIT_OK;
+    }
+    appendPlaHeader(part, cubes::cubeCount(primes), text);
+    appendPrimeRows(primes, text);
+    text += ".e\n";
+    return EXIT_OK;
+}
+
+// Each selected output's own primes: one PLA with a block of rows per
+// output, or a JSON line per output.
+int eachOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
+                     const std::vector<std::int32_t>& selected, std::string& text)
+{
+    pimgen::Options options;
+    options.maxPrimes = arguments.maxPrimes;
+    std::vector<cubes::CubeList> primes;
+    std::string message;
+    const pimgen::Status status = eachOutputPrimeCubes(cover, selected, options, primes, message);
+    if (status != pimgen::Status::ok) {
+        return failedCall(arguments, status, message);
+    }
+    if (arguments.format == Format::json) {
+        for (std::size_t index = 0; index < selected.size(); ++index) {
+            appendOutputJsonLine(plaOutputName(cover, selected[index]), primes[index], text);
+        }
+        return EXIT_OK;
+    }
+    pimgen::Cover header = coverOfOutputs(cover, selected);
+    header.cubes.clear();
+    header.type = pimgen::PlaType::fd;
+    header.phase.clear();
+    std::size_t count = 0;
+    for (const cubes::CubeList& own : primes) {
+        count += cubes::cubeCount(own);
+    }
+    appendPlaHeader(header, count, text);
+    for (std::size_t index = 0; index < primes.size(); ++index) {
+        std::string outputPart(selected.size(), '0');
+        outputPart[index] = '1';
+        for (std::size_t row = 0; row < cubes::cubeCount(primes[index]); ++row) {
+            text += inputText(primes[index].shape, cubes::cubeAt(primes[index], row));
+            text += (cover.inputs > 0 ? " " : "") + outputPart + '\n';
+        }
+    }
+    text += ".e\n";
+    return EXIT_OK;
+}
+
+// The one selected output as a pimgen description.
+int descriptionAnswer(const Arguments& arguments, const PlaRead& read, std::int32_t output,
+                      std::string& text)
+{
+    pimgen::Function function;
+    PlaError error;
+    if (!functionFromPla(read, output, function, error)) {
+        return badInput(inputName(arguments.path), error.line, error.message);
+    }
+    appendDescription(function, text);
+    return EXIT_OK;
+}
+
+// Writes text whole, waiting on a full pipe; returns the exit status.
+int writeAnswer(const std::string& text)
+{
+    OutputSink out = streamSink(stdout);
+    if (!writeBytes(out, text.data(), text.size()) || !flushOutput(out)) {
+        std::fprintf(stderr, "pimgen-pla: write error: %s\n", std::strerror(errno));
+        return EXIT_BAD_INPUT;
+    }
+    return EXIT_OK;
+}
+
+// Reads the input, makes the whole answer and then writes it; returns the
+// exit status.
+int run(const Arguments& arguments)
+{
+    PlaRead read;
+    const int readStatus = readInput(arguments.path, read);
+    if (readStatus != EXIT_OK) {
+        return readStatus;
+    }
+    std::vector<std::int32_t> selected;
+    const int selectStatus = selectOutputs(arguments, read.cover, selected);
+    if (selectStatus != EXIT_OK) {
+        return selectStatus;
+    }
+    std::string text;
+    const int made = arguments.format == Format::description
+                         ? descriptionAnswer(arguments, read, selected[0], text)
+                     : arguments.eachOutput
+                         ? eachOutputAnswer(arguments, read.cover, selected, text)
+                         : multiOutputAnswer(arguments, read.cover, selected, text);
+    return made != EXIT_OK ? made : writeAnswer(text);
+}
+
+} // namespace
+
+int main(int argumentCount, char* argumentVector[])
+{
+#ifdef SIGPIPE
+    // A reader that closes the pipe makes writes fail instead of ending the
+    // process, so the run ends with its message and status.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    // The answer goes out in one block; without a buffer in between, a write
+    // that fails leaves exactly the bytes before it.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    Arguments arguments;
+    std::string problem;
+    if (!parseArguments(argumentCount, argumentVector, arguments, problem)) {
+        return badArguments(problem);
+    }
+    if (arguments.help) {
+        return writeAnswer(HELP_TEXT);
+    }
+    if (arguments.version) {
+        return writeAnswer("pimgen-pla " PIMGEN_VERSION_TEXT "\n");
+    }
+    try {
+        return run(arguments);
+    } catch (const std::bad_alloc&) {
+        std::fputs("pimgen-pla: out of memory\n", stderr);
+        return EXIT_BAD_INPUT;
+    }
+}
