@@ -93,4 +93,64 @@ const char* const READ_ERROR_DOC =
     "A description file could not be read; str(error) is the pimgen command's\n"
     "message and error.path the path given.";
 
+const char* const COVER_DOC =
+    R"(Cover(inputs, outputs, cubes=(), type='fd', input_names=(), output_names=(), phase='')
+--
+
+A cover of cubes with several outputs, as a Berkeley PLA file gives it:
+the counts of .i and .o, the cubes as (inputs, outputs) pairs of strings
+in file order ('0', '1', '-' per input; '1', '0', '-', '~' per output),
+the .type ('f', 'fd', 'fr', 'fdr', 'r' or 'dr'), the names of .ilb and .ob
+and the .phase (empty when not given). Checked when made: every part has
+its count of allowed characters. Covers compare equal when every
+attribute is equal; they pickle. A cover that read_pla returns also has
+warnings: the (line, text) pairs of the lines the reader skipped.)";
+
+const char* const COVER_INIT_DOC =
+    "__init__(self, inputs, outputs, cubes=(), type='fd', input_names=(), output_names=(), "
+    "phase='')\n--\n\nSee Cover.";
+
+const char* const READ_PLA_DOC = R"(read_pla(source)
+--
+
+read_pla(source: str | os.PathLike | bytes | file) -> Cover
+
+Reads a Berkeley PLA file as pimgen-pla does: source is a path, the
+file's bytes, or a file object (text or binary) whose read() gives them.
+
+Raises PlaError for a file the reader refuses, its text
+"NAME:LINE: message" and its attributes line and message the reader's
+own; OSError when the file cannot be opened or read.)";
+
+const char* const MULTI_OUTPUT_PRIMES_DOC = R"(multi_output_primes(cover, *, max_primes=0)
+--
+
+multi_output_primes(cover, *, max_primes=0) -> list[tuple[str, str]]
+
+Every multi-output prime implicant of cover as an (inputs, outputs) pair:
+an input cube with the outputs it implies marked '1', the others '0'. The
+rows are sorted by their text, input part first ('-' before '0' before
+'1'), as pimgen-pla writes them.
+
+max_primes: the most primes wanted, 0 for no limit; a cover with more
+    raises LimitError.
+
+Raises PlaError for a cover that is not consistent (a point both ON and
+OFF), MemoryError when memory runs out, KeyboardInterrupt when Ctrl-C
+stops the call. The call runs without the GIL.)";
+
+const char* const PLA_TEXT_DOC = R"(pla_text(cover)
+--
+
+pla_text(cover) -> str
+
+The cover as a PLA file: .i, .o, .ilb, .ob, .type when not fd, .phase when
+given, .p, the cubes and .e. read_pla(pla_text(cover).encode()) == cover.)";
+
+const char* const PLA_ERROR_DOC =
+    "A PLA file or cover the library refuses; str(error) is \"NAME:LINE: message\",\n"
+    "error.line the line (0 when none is at fault) and error.message the reader's text.";
+
+const char* const LIMIT_ERROR_DOC = "A call found more primes than its max_primes allows.";
+
 } // namespace pimgen::python

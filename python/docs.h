@@ -14,5 +14,12 @@ extern const char* const PRIME_MASKS_DOC;
 extern const char* const REPORT_DOC;
 extern const char* const READ_DOC;
 extern const char* const READ_ERROR_DOC;
+extern const char* const COVER_DOC;
+extern const char* const COVER_INIT_DOC;
+extern const char* const READ_PLA_DOC;
+extern const char* const MULTI_OUTPUT_PRIMES_DOC;
+extern const char* const PLA_TEXT_DOC;
+extern const char* const PLA_ERROR_DOC;
+extern const char* const LIMIT_ERROR_DOC;
 
 } // namespace pimgen::python

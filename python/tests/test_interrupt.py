@@ -28,6 +28,25 @@ def random20():
     return pimgen.Function(20, minterms, dontcares)
 
 
+@pytest.fixture(scope="module")
+def random_cover():
+    """300 random cubes of 24 inputs and 4 outputs: about a second of primes."""
+    rng = random.Random(5)
+    cubes = [("".join(rng.choice("01--") for _ in range(24)),
+              "".join(rng.choice("01") for _ in range(4))) for _ in range(300)]
+    return pimgen.Cover(24, 4, cubes)
+
+
+def test_ctrl_c_stops_multi_output_primes(random_cover):
+    sent, timer = interrupt_after(SEND_AFTER, signal.SIGINT)
+    with pytest.raises(KeyboardInterrupt):
+        pimgen.multi_output_primes(random_cover)
+    assert time.perf_counter() - sent[0] < ANSWER_BOUND
+    timer.join()
+    assert_the_library_call_ended()
+    still_works()
+
+
 def interrupt_after(delay, signal_number):
     """Starts a timer that sends signal_number to this process's main thread;
     returns the list that receives the time it was sent."""

@@ -14,7 +14,7 @@ import pytest
 import pimgen
 
 # Names the stub defines for its own annotations only.
-STUB_ALIASES = {"Engine", "Numbers", "Path"}
+STUB_ALIASES = {"Engine", "Numbers", "Path", "PlaType", "CubePair"}
 
 
 def stub_tree():
@@ -39,10 +39,11 @@ def test_the_stub_and_py_typed_are_installed_and_name_the_module():
     assert Path(pimgen.__file__).with_name("py.typed").is_file()
     tree = stub_tree()
     assert defined_names(tree.body) - STUB_ALIASES == set(pimgen.__all__)
-    function_class = next(node for node in tree.body
-                          if isinstance(node, ast.ClassDef) and node.name == "Function")
-    for name in defined_names(function_class.body):
-        assert hasattr(pimgen.Function, name), name
+    for class_name in ("Function", "Cover"):
+        stub_class = next(node for node in tree.body
+                          if isinstance(node, ast.ClassDef) and node.name == class_name)
+        for name in defined_names(stub_class.body):
+            assert hasattr(getattr(pimgen, class_name), name), (class_name, name)
 
 
 def test_every_public_name_has_a_docstring():
@@ -81,10 +82,11 @@ def stub_parameters(tree):
     parameters = {}
     for node in tree.body:
         if isinstance(node, ast.FunctionDef):
-            parameters.setdefault(node.name, [a.arg for a in node.args.args])
-        elif isinstance(node, ast.ClassDef) and node.name == "Function":
+            parameters.setdefault(node.name,
+                                  [a.arg for a in node.args.args + node.args.kwonlyargs])
+        elif isinstance(node, ast.ClassDef) and node.name in ("Function", "Cover"):
             init = next(item for item in node.body if getattr(item, "name", "") == "__init__")
-            parameters["Function"] = [a.arg for a in init.args.args[1:]]
+            parameters[node.name] = [a.arg for a in init.args.args[1:]]
     return parameters
 
 
@@ -92,7 +94,8 @@ def test_inspect_signature_names_the_stubs_parameters():
     stub = stub_parameters(stub_tree())
     for name in pimgen.__all__:
         value = getattr(pimgen, name)
-        if callable(value) and not isinstance(value, type) or value is pimgen.Function:
+        if callable(value) and not isinstance(value, type) or value in (pimgen.Function,
+                                                                         pimgen.Cover):
             assert list(inspect.signature(value).parameters) == stub[name], name
 
 
