@@ -69,6 +69,7 @@ function cancel() {
     if (!state.busy) {
         return;
     }
+    state.cancelled = state.started;
     worker.terminate();
     for (const job of pending.values()) {
         job.reject(new Error("cancelled"));
@@ -249,7 +250,11 @@ async function runProblem(problem) {
             sharedMs = state.shared.seconds * 1000;
         }
         const drawStart = performance.now();
-        state.results = reply.results.map((result, j) => prepareResult(problem, j, result));
+        const prepared = [];
+        for (let j = 0; j < reply.results.length; ++j) {
+            prepared.push(await prepareResult(problem, j, reply.results[j], run));
+        }
+        state.results = prepared;
         drawResults(problem, state.results);
         if (state.shared) {
             drawShared(problem, state.shared);
@@ -278,15 +283,34 @@ async function runProblem(problem) {
     }
 }
 
-function prepareResult(problem, j, result) {
+// Lets the page handle its events; throws "cancelled" when a newer run or
+// Cancel took over meanwhile.
+function pauseFor(run) {
+    return new Promise((resolve) => setTimeout(resolve, 0)).then(() => {
+        if (run !== state.started || state.cancelled === run) {
+            throw new Error("cancelled");
+        }
+    });
+}
+
+// The texts and the essentials of a result, worked out in steps so that
+// the page stays usable for millions of primes.
+async function prepareResult(problem, j, result, run) {
     const {minterms, dontCares} = problem.outputs[j];
     const count = result.ones.length;
     const texts = new Array(count);
+    setStatus("Writing the primes\u2026");
     for (let i = 0; i < count; ++i) {
         texts[i] = logic.primeText(problem.n, result.ones[i], result.dashes[i]);
+        if (i % logic.PAUSE_EVERY === logic.PAUSE_EVERY - 1) {
+            $("progress").value = i / count;
+            await pauseFor(run);
+        }
     }
-    const on = logic.onPoints(minterms, dontCares);
-    const essentials = logic.findEssentials(problem.n, on, result.ones, result.dashes);
+    const on = logic.onPoints(problem.n, minterms, dontCares);
+    setStatus("Finding the essential primes\u2026");
+    const essentials = await logic.findEssentials(problem.n, on, result.ones, result.dashes,
+                                                  () => pauseFor(run));
     return {ones: result.ones, dashes: result.dashes, texts, on, dontCares: [...new Set(dontCares)],
             essentials, seconds: result.seconds};
 }
@@ -461,7 +485,7 @@ function drawTabular(box, problem, j, result) {
         box.innerHTML = `<h4>Tabular method</h4><p>Shown step by step up to ${logic.TABULAR_MAX_VARIABLES} variables.</p>`;
         return;
     }
-    const steps = logic.tabularSteps(problem.n, logic.onPoints(minterms, dontCares), [...new Set(dontCares)]);
+    const steps = logic.tabularSteps(problem.n, logic.onPoints(problem.n, minterms, dontCares), [...new Set(dontCares)]);
     const tables = steps.generations.map((generation, g) => {
         let lastGroup = -1;
         const rows = generation.map((term) => {

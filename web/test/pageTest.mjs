@@ -31,6 +31,8 @@ const screenshotPath = resolve(process.env.PIMGEN_SCREENSHOT || join(webRoot, "s
 const scratch = mkdtempSync(join(tmpdir(), "pimgen-web-"));
 // A run of the page waits at most this long for its results.
 const RESULT_TIMEOUT_MS = 120000;
+// Timed runs, of which the fastest is logged (the machine is shared).
+const ROUNDS = 5;
 
 // ----------------------------------------------------------------- harness
 
@@ -140,9 +142,9 @@ function nativeSeconds(path) {
     if (!existsSync(libraryCall)) {
         return null;
     }
-    // The fastest of three calls, as the page's figure is.
+    // The fastest of ROUNDS calls, as the page's figure is.
     let best = Infinity;
-    for (let round = 0; round < 3; ++round) {
+    for (let round = 0; round < ROUNDS; ++round) {
         const out = spawnSync(libraryCall, [path], {encoding: "utf8"}).stderr;
         best = Math.min(best, Number(/call_seconds=([0-9.]+)/.exec(out)[1]));
     }
@@ -390,13 +392,27 @@ async function randomAgainstCommand(page, base, n) {
         await page.goto(base);
         await waitForResults(page);
         const callTimes = [];
-        for (let round = 0; round < 3; ++round) {
+        const drawTimes = [];
+        for (let round = 0; round < ROUNDS; ++round) {
             await page.click("#tab-description");
             await page.setInputFiles("#description-file", []);
+            await page.evaluate(() => {
+                window.pimgenLongestTask = 0;
+                let last = performance.now();
+                clearInterval(window.pimgenTicker);
+                window.pimgenTicker = setInterval(() => {
+                    const now = performance.now();
+                    window.pimgenLongestTask = Math.max(window.pimgenLongestTask, now - last);
+                    last = now;
+                }, 10);
+            });
             const status = await runOf(page, () => page.setInputFiles("#description-file", path));
             assert(/primes;/.test(status), `status: ${status}`);
             callTimes.push(await page.evaluate(() => window.pimgenPage.state.timing.callMs));
+            drawTimes.push(await page.evaluate(() => window.pimgenPage.state.timing.drawMs));
         }
+        // The longest the page's thread was busy at a stretch during the last run: a figure, not a check.
+        const longestTask = await page.evaluate(() => window.pimgenLongestTask);
         const expected = commandPrimes(path);
         const digest = await pageDigest(page);
         assertEqual(digest.count, expected.length, "prime count");
@@ -405,7 +421,9 @@ async function randomAgainstCommand(page, base, n) {
         const native = nativeSeconds(path);
         results.push(`random ${n} (50 % on, 10 % dc): ${expected.length} primes; page (WebAssembly) ` +
                      `${(wasm * 1000).toFixed(1)} ms` + (native === null ? "" :
-                     `, native library ${(native * 1000).toFixed(1)} ms, ratio ${(wasm / native).toFixed(2)}`));
+                     `, native library ${(native * 1000).toFixed(1)} ms, ratio ${(wasm / native).toFixed(2)}`) +
+                     `; the page's own work on the results ${Math.min(...drawTimes).toFixed(0)} ms, ` +
+                     `its thread busy at most ${longestTask.toFixed(0)} ms at a stretch`);
     });
 }
 
