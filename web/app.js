@@ -140,7 +140,7 @@ function namesFrom(text, n) {
 }
 
 function problemFromForm() {
-    const n = Number($("variables").value);
+    const n = $("variables").value.trim() === "" ? NaN : Number($("variables").value);
     if (!Number.isInteger(n) || n < 0 || n > logic.MAX_VARIABLES) {
         throw new Error(`the variable count must be a whole number from 0 to ${logic.MAX_VARIABLES}`);
     }

@@ -354,6 +354,32 @@ async function plaOfTwoOutputs(page, base) {
     });
 }
 
+async function badInputs(page, base) {
+    await check("bad inputs are reported in the status line", async () => {
+        await page.goto(base);
+        await waitForResults(page);
+        const cases = [
+            [async () => enterNumbers(page, 3, "1,9", ""), /minterms: 9 does not fit in 3 variables/],
+            [async () => enterNumbers(page, 3, "1,x", ""), /minterms: "x" is not a number/],
+            [async () => {
+                await page.click("#tab-pla");
+                await page.fill("#pla-text", ".i 2\n.o 1\n1x 1\n");
+                return runOf(page, () => page.click('#panel-pla button[type="submit"]'));
+            }, /PLA: line 3: "1x 1" is not a cube/],
+            [async () => {
+                await page.click("#tab-description");
+                await page.fill("#description-text", ".i 2\n.q\n");
+                return runOf(page, () => page.click('#panel-description button[type="submit"]'));
+            }, /^Description: /],
+        ];
+        for (const [enter, expected] of cases) {
+            const status = await enter();
+            assert(expected.test(status), `status "${status}" for ${expected}`);
+            assert(await page.$eval("#status", (element) => element.classList.contains("error")), "shown as an error");
+        }
+    });
+}
+
 async function cancelLongRun(page, base) {
     await check("cancel stops a long run and the page goes on working", async () => {
         const fn = randomFunction(22, 22);
@@ -440,6 +466,7 @@ async function drawTimeAtSix(page, base) {
         const loops = await loopCells(page);
         const primes = await listedPrimes(page);
         assertEqual(loops.map((loop) => loop.cells), primes.map(textPoints), "loop cells at 6 variables");
+        assert(/the same as the library's/.test(await page.textContent(".tabular-check")), "tabular check at 6");
         results.push(`random 6: ${primes.length} primes; drawing the lists, the map, the chart and the tabular steps ` +
                      `took ${Math.min(...draws).toFixed(1)} ms (best of 3)`);
     });
@@ -459,6 +486,7 @@ try {
     await truthTableByKeyboard(page, base);
     await plaOfTwoOutputs(page, base);
     await drawTimeAtSix(page, base);
+    await badInputs(page, base);
     await cancelLongRun(page, base);
     await randomAgainstCommand(page, base, 16);
     await randomAgainstCommand(page, base, 20);
