@@ -3,6 +3,7 @@
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
 #include "../report/report.h"
+#include "cOptions.h"
 
 #include <new>
 #include <stdexcept>
@@ -239,3 +240,8 @@ void pimgen_prime_text(int32_t variables, uint32_t ones, uint32_t dashes, char* 
 }
 
 } // extern "C"
+
+pimgen::Options optionsOfC(const pimgen_options* options)
+{
+    return optionsOf(options);
+}

@@ -9,9 +9,9 @@
 // first byte of the answer, so a refused run leaves standard output empty.
 
 #include "../api/plaPrimes.h"
-#include "../report/output.h"
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
+#include "../report/output.h"
 
 #include <algorithm>
 #include <cerrno>

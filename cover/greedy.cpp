@@ -188,3 +188,94 @@ std::int32_t independentRowsBound(const CoverCore& core)
     }
     return count;
 }
+
+namespace
+{
+
+// The rows that only first or second of cover covers (coveredBy counts the
+// cover's columns in each row).
+void rowsOnlyOf(const CoverCore& core, std::int32_t first, std::int32_t second,
+                const std::vector<std::int32_t>& coveredBy, std::vector<std::int32_t>& rows)
+{
+    rows.clear();
+    for (std::int32_t k = core.columnStart[static_cast<std::size_t>(first)];
+         k < core.columnStart[static_cast<std::size_t>(first) + 1]; ++k) {
+        const std::int32_t row = core.columnRows[static_cast<std::size_t>(k)];
+        const auto* begin =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(second)];
+        const auto* end =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(second) + 1];
+        const std::int32_t both = std::binary_search(begin, end, row) ? 2 : 1;
+        if (coveredBy[static_cast<std::size_t>(row)] == both) {
+            rows.push_back(row);
+        }
+    }
+    for (std::int32_t k = core.columnStart[static_cast<std::size_t>(second)];
+         k < core.columnStart[static_cast<std::size_t>(second) + 1]; ++k) {
+        const std::int32_t row = core.columnRows[static_cast<std::size_t>(k)];
+        if (coveredBy[static_cast<std::size_t>(row)] == 1) {
+            rows.push_back(row);
+        }
+    }
+}
+
+// A column that holds every one of rows, or -1.
+std::int32_t columnHoldingAll(const CoverCore& core, const std::vector<std::int32_t>& rows)
+{
+    const std::int32_t first = rows.front();
+    for (std::int32_t k = core.rowStart[static_cast<std::size_t>(first)];
+         k < core.rowStart[static_cast<std::size_t>(first) + 1]; ++k) {
+        const std::int32_t column = core.rowColumns[static_cast<std::size_t>(k)];
+        const auto* begin =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(column)];
+        const auto* end =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(column) + 1];
+        if (std::all_of(rows.begin(), rows.end(),
+                        [&](std::int32_t row) { return std::binary_search(begin, end, row); })) {
+            return column;
+        }
+    }
+    return -1;
+}
+
+void countCover(const CoverCore& core, std::int32_t column, std::int32_t change,
+                std::vector<std::int32_t>& coveredBy)
+{
+    for (std::int32_t k = core.columnStart[static_cast<std::size_t>(column)];
+         k < core.columnStart[static_cast<std::size_t>(column) + 1]; ++k) {
+        coveredBy[static_cast<std::size_t>(core.columnRows[static_cast<std::size_t>(k)])] += change;
+    }
+}
+
+} // namespace
+
+bool replaceTwoByOne(const CoverCore& core, std::vector<std::int32_t>& cover)
+{
+    std::vector<std::int32_t> coveredBy(static_cast<std::size_t>(rowCount(core)), 0);
+    for (const std::int32_t column : cover) {
+        countCover(core, column, 1, coveredBy);
+    }
+    std::vector<std::int32_t> rows;
+    bool improved = false;
+    for (std::size_t a = 0; a < cover.size(); ++a) {
+        for (std::size_t b = a + 1; b < cover.size(); ++b) {
+            rowsOnlyOf(core, cover[a], cover[b], coveredBy, rows);
+            const std::int32_t column = rows.empty() ? -1 : columnHoldingAll(core, rows);
+            if (rows.empty() || column >= 0) {
+                countCover(core, cover[a], -1, coveredBy);
+                countCover(core, cover[b], -1, coveredBy);
+                cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(b));
+                cover[a] = column;
+                if (column >= 0) {
+                    countCover(core, column, 1, coveredBy);
+                } else {
+                    cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(a));
+                }
+                improved = true;
+                b = a; // the pairs of the new column: a, a + 1, ...
+            }
+        }
+    }
+    std::sort(cover.begin(), cover.end());
+    return improved;
+}

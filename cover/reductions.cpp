@@ -4,6 +4,7 @@
 #include "coverCore.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace
@@ -164,17 +165,23 @@ std::vector<std::size_t> distinctRows(const std::vector<std::int64_t>& start,
 CoverCore coreFromMatrix(const CoveringMatrix& matrix)
 {
     const std::size_t rows = matrix.rowStart.empty() ? 0 : matrix.rowStart.size() - 1;
-    std::vector<std::int32_t> columns;
-    std::vector<std::int64_t> start{0};
-    std::vector<std::int32_t> row;
+    std::vector<std::int32_t> columns = matrix.rowColumns;
+    std::vector<std::int64_t> start(rows + 1, 0);
+    std::size_t end = 0;
     for (std::size_t r = 0; r < rows; ++r) {
-        row.assign(matrix.rowColumns.begin() + matrix.rowStart[r],
-                   matrix.rowColumns.begin() + matrix.rowStart[r + 1]);
-        std::sort(row.begin(), row.end());
-        row.erase(std::unique(row.begin(), row.end()), row.end());
-        columns.insert(columns.end(), row.begin(), row.end());
-        start.push_back(static_cast<std::int64_t>(columns.size()));
+        // Rows come sorted as a rule; a row that is not gets sorted here.
+        const auto begin = columns.begin() + static_cast<std::ptrdiff_t>(end);
+        std::copy(matrix.rowColumns.begin() + matrix.rowStart[r],
+                  matrix.rowColumns.begin() + matrix.rowStart[r + 1], begin);
+        auto last = begin + (matrix.rowStart[r + 1] - matrix.rowStart[r]);
+        if (std::adjacent_find(begin, last, std::greater_equal<std::int32_t>()) != last) {
+            std::sort(begin, last);
+            last = std::unique(begin, last);
+        }
+        end = static_cast<std::size_t>(last - columns.begin());
+        start[r + 1] = static_cast<std::int64_t>(end);
     }
+    columns.resize(end);
     CoverCore core;
     for (const std::size_t r : distinctRows(start, columns)) {
         core.rowColumns.insert(core.rowColumns.end(), columns.begin() + start[r],
@@ -303,7 +310,8 @@ bool dropDominatedRows(const CoverCore& core, ReductionState& state, WorkMeter& 
     return dropped;
 }
 
-bool dropDominatedColumns(const CoverCore& core, ReductionState& state, WorkMeter& meter)
+bool dropDominatedColumns(const CoverCore& core, ReductionState& state, bool costMatters,
+                          WorkMeter& meter)
 {
     bool dropped = false;
     for (const std::int32_t column : liveByCount(state.columnAlive, state.columnLive)) {
@@ -325,7 +333,7 @@ bool dropDominatedColumns(const CoverCore& core, ReductionState& state, WorkMete
                 static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(k)]);
             if (other == c || state.columnAlive[other] == 0 ||
                 state.columnLive[other] < state.columnLive[c] ||
-                core.columnCost[other] > core.columnCost[c] ||
+                (costMatters && core.columnCost[other] > core.columnCost[c]) ||
                 !columnWithin(core, state, column, static_cast<std::int32_t>(other))) {
                 continue;
             }
@@ -349,7 +357,7 @@ void reduceToFixedPoint(const CoverCore& core, ReductionState& state, const Redu
         if (steps.rowDominance && dropDominatedRows(core, state, meter)) {
             changed = true;
         }
-        if (steps.columnDominance && dropDominatedColumns(core, state, meter)) {
+        if (steps.columnDominance && dropDominatedColumns(core, state, steps.costMatters, meter)) {
             changed = true;
         }
     }

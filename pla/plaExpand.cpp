@@ -15,7 +15,7 @@ namespace
 // What a cube's output character adds to that output's function.
 enum class PointRole : std::uint8_t { none, on, dontCare, off };
 
-// A set of points of the input space of a type fr or fdr file, one bit each.
+// A set of points of the input space, one bit each.
 using PointBits = std::vector<std::uint32_t>;
 
 // ON and OFF change places for an output whose phase is 0.

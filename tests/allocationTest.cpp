@@ -196,7 +196,8 @@ std::vector<CallCase> cppCalls()
                          std::int32_t visits = 0;
                          const Status status = pimgen::forEachPrime(
                              function, Options{}, [&](pimgen::Prime) { ++visits; });
-                         EXPECT_EQ(status == Status::ok, visits > 0);
+                         // The walk streams: memory may run out after some visits.
+                         EXPECT_TRUE(status != Status::ok || visits > 0);
                          return status == Status::outOfMemory;
                      }});
     calls.push_back({"reportText", [=] {
@@ -228,6 +229,9 @@ TEST(OutOfMemory, EachFailedAllocationOfACppCallLeavesNothingAllocated)
     for (const CallCase& row : cppCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
+        // A replaced operator new that the library does not reach would
+        // pass every row above without a failure made.
+        EXPECT_GT(allocations, 0) << "no allocation was counted";
         std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }
@@ -276,7 +280,7 @@ std::vector<CallCase> cCalls()
                              options.progress = [](void*, double) {};
                              status =
                                  pimgen_for_each_prime(function, &options, countPrime, &visits);
-                             EXPECT_EQ(status == PIMGEN_OK, visits > 0);
+                             EXPECT_TRUE(status != PIMGEN_OK || visits > 0);
                          }
                          pimgen_function_free(function);
                          pimgen_cancel_token_free(token);
@@ -304,6 +308,9 @@ TEST(OutOfMemory, EachFailedAllocationOfACCallLeavesNothingAllocated)
     for (const CallCase& row : cCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
+        // A replaced operator new that the library does not reach would
+        // pass every row above without a failure made.
+        EXPECT_GT(allocations, 0) << "no allocation was counted";
         std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }

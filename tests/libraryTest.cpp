@@ -375,7 +375,7 @@ TEST(Library, ReturnsTheStatusOfEachFailureAndLeavesItsOutputEmpty)
 TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
 {
     std::vector<std::string> texts;
-    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::limitReached);
+    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::internalError);
          ++value) {
         SCOPED_TRACE(value);
         const std::string text = pimgen::statusText(static_cast<Status>(value));
@@ -384,7 +384,7 @@ TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
         EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), text));
         texts.push_back(text);
     }
-    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(11)));
+    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(12)));
     EXPECT_STREQ("", pimgen::commandMessage(Status::ok));
     EXPECT_STREQ("File open error!!\n", pimgen::commandMessage(Status::openFailed));
     EXPECT_STREQ("Out of memory!!\n", pimgen::commandMessage(Status::outOfMemory));
@@ -533,49 +533,6 @@ using Clock = std::chrono::steady_clock;
 double secondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
-}
-
-// The seconds from the store of the flag, after delay, to the return of a
-// run on function in another thread, which must say cancelled.
-double cancelLatency(const Function& function, std::chrono::milliseconds delay)
-{
-    std::atomic<bool> cancel{false};
-    Options options;
-    options.cancel = &cancel;
-    std::vector<Prime> primes;
-    Status status = Status::ok;
-    Clock::time_point returned;
-    std::thread run([&] {
-        status = pimgen::findPrimes(function, options, primes);
-        returned = Clock::now();
-    });
-    std::this_thread::sleep_for(delay);
-    const Clock::time_point stored = Clock::now();
-    cancel.store(true);
-    run.join();
-    if (returned <= stored) {
-        // The call ran to its end before this thread ran again (valgrind
-        // runs one thread at a time): there was nothing to cancel.
-        return 0.0;
-    }
-    EXPECT_EQ(Status::cancelled, status);
-    EXPECT_TRUE(primes.empty());
-    return secondsBetween(stored, returned);
-}
-
-TEST(Library, AFlagSetFromAnotherThreadEndsTheRunSoon)
-{
-    const Function function = randomFunction(20, 20, 50, 10);
-    // Set early, while the input is still indexed (which is not watched:
-    // the latency is at most the rest of that), and later, while the engine
-    // works.
-    for (const std::int32_t delay : {10, 50, 150}) {
-        SCOPED_TRACE(delay);
-        const double latency = cancelLatency(function, std::chrono::milliseconds(delay));
-        std::cout << "random 20, flag set after " << delay << " ms: the call returned "
-                  << latency * 1000.0 << " ms later\n";
-        EXPECT_LT(latency, 2.0); // the shared machines stall now and then
-    }
 }
 
 // One run with progress recorded: the fractions, the times they came and

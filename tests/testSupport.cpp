@@ -167,7 +167,7 @@ std::vector<MaskCube> denseAlone(const std::vector<std::uint32_t>& points, std::
 std::vector<MaskCube> recursiveAlone(const std::vector<std::uint32_t>& points, std::int32_t width)
 {
     WorkMeter meter = quietWorkMeter();
-    return recursivePrimes(points, width, false, meter);
+    return recursivePrimes(points, width, nullptr, meter);
 }
 
 std::int32_t badPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
