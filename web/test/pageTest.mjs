@@ -274,7 +274,16 @@ async function readmeExample(page, base) {
         const shaded = await page.$$eval(".chart th.essential-col", (ths) => ths.map((th) => th.textContent));
         assertEqual(shaded, ["4", "15"], "columns covered once");
         assert(/the same as the library's/.test(await page.textContent(".tabular-check")), "tabular check");
-        assert(/2 essential primes cover 5 of the 6/.test(await page.textContent(".cover")), "cover note");
+        assert(/2 essential primes cover 5 of the 6/.test(await page.textContent(".cover")), "essentials note");
+    });
+    await check("the minimum cover from the library: on the page, in the list and on the map", async () => {
+        const note = await page.textContent(".cover-result");
+        assert(/proven minimum/.test(note) && /3 terms, 7 literals/.test(note), `cover note: ${note}`);
+        const chosen = await page.$$eval("ol.primes li.chosen .text", (items) => items.map((i) => i.textContent));
+        const loops = await page.$$eval("svg.kmap g.loop.chosen", (gs) => gs.map((g) => Number(g.dataset.prime)));
+        assertEqual(loops.map((i) => README_PRIMES[i]), chosen, "chosen loops");
+        assert(chosen.length === 3 && chosen.includes("1-1-") && chosen.includes("-100") &&
+               (chosen.includes("1--0") || chosen.includes("10--")), `cover ${chosen}`);
     });
     await check("the address holds the function and opens it again", async () => {
         const hash = await page.evaluate(() => location.hash);
@@ -293,6 +302,7 @@ async function readmeExample(page, base) {
         const json = JSON.parse(await downloaded(page, '[data-export="json"]'));
         assertEqual(json.outputs[0].primes, README_PRIMES, "JSON primes");
         assertEqual(json.outputs[0].essential, ["1-1-", "-100"], "JSON essentials");
+        assert(json.coverProven === true && json.outputs[0].cover.length === 3, "JSON cover");
         const svg = await downloaded(page, '[data-export="svg"]');
         assert(svg.startsWith("<svg") && (svg.match(/class="loop/g) || []).length === 4, "SVG with 4 loops");
         const latex = await downloaded(page, '[data-export="latex"]');
@@ -300,7 +310,7 @@ async function readmeExample(page, base) {
                latex.includes("\\indeterminants{9,14}") && (latex.match(/\\implicant/g) || []).length === 4,
                `LaTeX: ${latex}`);
     });
-    await page.hover('ol.primes li[data-prime="3"]');
+    await page.hover("h1");
     await page.screenshot({path: screenshotPath, fullPage: false});
 }
 
