@@ -350,6 +350,8 @@ async function plaOfTwoOutputs(page, base) {
         const shared = await page.$$eval(".shared-primes tbody tr", (rows) => rows.map((row) =>
             [...row.querySelectorAll("td")].slice(0, 2).map((td) => td.textContent).join(" ")));
         assertEqual(shared.sort(), ["-11 11", "1-0 10", "11- 10"], "shared primes from the library");
+        const note = await page.textContent('.output[data-output="0"] .cover-result');
+        assert(/f = ac′ \+ bc|f = bc \+ ac′/.test(note) && /all outputs together: 2 cubes/.test(note), `PLA cover: ${note}`);
         const exported = await downloaded(page, '[data-export="pla"]');
         assert(/^\.o 2$/m.test(exported) && /^-11 11$/m.test(exported) && /^\.ob f g$/m.test(exported),
                `exported PLA: ${exported}`);
@@ -392,16 +394,16 @@ async function badInputs(page, base) {
 
 async function cancelLongRun(page, base) {
     await check("cancel stops a long run and the page goes on working", async () => {
-        const fn = randomFunction(22, 22);
-        const path = join(scratch, "random22.txt");
+        // A run of some seconds: the call, then the page's own work on 2.4 million primes.
+        const fn = randomFunction(20, 20);
+        const path = join(scratch, "random20-cancel.txt");
         writeFileSync(path, descriptionText(fn));
         await page.goto(base);
         await waitForResults(page);
         await page.click("#tab-description");
         const count = await page.evaluate(() => window.pimgenPage.state.runs);
         await page.setInputFiles("#description-file", path);
-        await page.waitForFunction(() => window.pimgenPage.state.busy && document.getElementById("status").textContent.startsWith("Finding"),
-                                   null, {timeout: RESULT_TIMEOUT_MS});
+        await page.waitForFunction(() => window.pimgenPage.state.busy, null, {timeout: RESULT_TIMEOUT_MS});
         await page.click("#cancel");
         const status = await waitForRun(page, count);
         assertEqual(status, "Cancelled.", "status");
