@@ -668,6 +668,24 @@ function exportJson(problem, results) {
     }, null, 1) + "\n";
 }
 
+// One SVG file of one map, or of the maps of all outputs one under another.
+function stackedMaps(maps) {
+    if (maps.length === 1) {
+        return maps[0] + "\n";
+    }
+    let y = 0;
+    let width = 0;
+    const placed = maps.map((map) => {
+        const [, w, h] = /width="(\d+)" height="(\d+)"/.exec(map).map(Number);
+        const moved = map.replace("<svg ", `<svg x="0" y="${y}" `);
+        y += h + 16;
+        width = Math.max(width, w);
+        return moved;
+    });
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${y}" ` +
+           `viewBox="0 0 ${width} ${y}">${placed.join("")}</svg>\n`;
+}
+
 function exportNow(kind) {
     const {problem, results} = state;
     if (!problem || !results) {
@@ -685,8 +703,7 @@ function exportNow(kind) {
             return;
         }
         if (kind === "svg") {
-            const maps = results.map((result, j) => mapFor(problem, j, result));
-            download("map.svg", "image/svg+xml", maps[0] + "\n");
+            download("map.svg", "image/svg+xml", stackedMaps(results.map((result, j) => mapFor(problem, j, result))));
         } else {
             const text = results.map((result) => {
                 const primes = result.texts.map((_, i) => ({ones: result.ones[i], dashes: result.dashes[i]}));

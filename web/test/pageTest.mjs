@@ -352,6 +352,8 @@ async function plaOfTwoOutputs(page, base) {
         assertEqual(shared.sort(), ["-11 11", "1-0 10", "11- 10"], "shared primes from the library");
         const note = await page.textContent('.output[data-output="0"] .cover-result');
         assert(/f = ac′ \+ bc|f = bc \+ ac′/.test(note) && /all outputs together: 2 cubes/.test(note), `PLA cover: ${note}`);
+        const svg = await downloaded(page, '[data-export="svg"]');
+        assertEqual((svg.match(/<svg /g) || []).length, 3, "one SVG holding both maps");
         const exported = await downloaded(page, '[data-export="pla"]');
         assert(/^\.o 2$/m.test(exported) && /^-11 11$/m.test(exported) && /^\.ob f g$/m.test(exported),
                `exported PLA: ${exported}`);
