@@ -5,6 +5,7 @@
 
 #include "../include/pimgen/pimgen.hpp"
 #include "sampleFunctions.h"
+#include "testFiles.h"
 #include "testSupport.h"
 
 #include <cerrno>
@@ -69,10 +70,7 @@ Options optionsWith(Engine engine)
 // runs at once do not share it.
 std::string temporaryPath(const char* suffix)
 {
-    static int serial = 0;
-    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "pimgen." + test->test_suite_name() + "." + test->name() + "." +
-           std::to_string(++serial) + suffix;
+    return testFilePath("pimgen", suffix);
 }
 
 std::string fileBytes(const std::string& path)

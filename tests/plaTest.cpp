@@ -8,6 +8,7 @@
 #include "../cubes/cube.h"
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
+#include "testFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,12 +29,7 @@ struct ReadOutcome {
 // opens a file, with "rb".
 ReadOutcome readBytes(const std::string& bytes)
 {
-    // CTest runs each test in a process of its own, several at once: the
-    // file is named after the test so that they do not share it.
-    static int serial = 0;
-    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = testing::TempDir() + "pimgenPla." + test->test_suite_name() + "." +
-                             test->name() + "." + std::to_string(++serial);
+    const std::string path = testFilePath("pimgenPla");
     std::FILE* const file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
