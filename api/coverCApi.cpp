@@ -1,16 +1,17 @@
-// The C API of minimum covers: handles over the C++ calls of cover.hpp.
+// The C API of minimum covers: a result handle over the C++ calls of
+// include/pimgen/cover.hpp.
 
 #include "../include/pimgen/cover.h"
 #include "../include/pimgen/cover.hpp"
-#include "cHandles.h"
+#include "cOptions.h"
 
 #include <new>
 #include <stdexcept>
 
-struct pimgen_cover {
+struct pimgen_minimum_cover {
     std::vector<pimgen::Cube> cubes;
     std::vector<pimgen_prime_role> roles; // by cube; empty for a cover
-    pimgen::MinimumCover cover;           // its cost and proof; cubes moved out
+    pimgen::MinimumCover cover;           // its cost and proof; its cubes moved out
 };
 
 namespace
@@ -25,41 +26,49 @@ static_assert(static_cast<int>(pimgen::PrimeRole::essential) == PIMGEN_ROLE_ESSE
                   static_cast<int>(pimgen::PrimeRole::partiallyRedundant) ==
                       PIMGEN_ROLE_PARTIALLY_REDUNDANT,
               "the C API mirrors the prime roles");
-static_assert(static_cast<int>(pimgen::Status::internalError) == PIMGEN_INTERNAL_ERROR,
-              "the C API mirrors the statuses");
 
 pimgen_status statusOf(pimgen::Status status)
 {
     return static_cast<pimgen_status>(static_cast<std::int32_t>(status));
 }
 
-pimgen::CoverOptions optionsOf(const pimgen_cover_options* options)
+// The function of a C handle, through its public calls.
+pimgen::Function functionOf(const pimgen_function* function)
 {
-    pimgen::CoverOptions converted;
-    if (options == nullptr) {
-        return converted;
+    pimgen::Function copy;
+    copy.variables = pimgen_function_variables(function);
+    const int32_t* minterms = pimgen_function_minterms(function);
+    const int32_t* dontCares = pimgen_function_dont_cares(function);
+    if (minterms != nullptr) {
+        copy.minterms.assign(minterms, minterms + pimgen_function_minterm_count(function));
     }
-    converted.budgetSeconds = options->budget_seconds;
-    converted.cancel = options->cancel != nullptr ? &options->cancel->set : nullptr;
-    converted.maxPrimes = options->max_primes;
-    if (options->progress != nullptr) {
-        const pimgen_progress_callback progress = options->progress;
-        void* const user = options->progress_user;
-        converted.progress = [progress, user](double fraction) { progress(user, fraction); };
+    if (dontCares != nullptr) {
+        copy.dontCares.assign(dontCares, dontCares + pimgen_function_dont_care_count(function));
     }
-    return converted;
+    return copy;
 }
 
-// Runs call, which fills a result, and hands it out as a new handle.
-template <typename Call> pimgen_status resultOf(pimgen_cover** result, Call call)
+// Runs call(options, made) with the cover options of options and budget,
+// and hands made out as a new handle.
+template <typename Call>
+pimgen_status resultOf(const pimgen_options* options, double budget, pimgen_minimum_cover** result,
+                       Call call)
 {
     if (result == nullptr) {
         return PIMGEN_BAD_ARGUMENT;
     }
     *result = nullptr;
     try {
-        pimgen_cover* const made = new pimgen_cover;
-        const pimgen::Status status = call(*made);
+        pimgen::Options converted;
+        if (!optionsOfC(options, converted) || !(budget >= 0.0)) {
+            return PIMGEN_BAD_ARGUMENT;
+        }
+        pimgen::CoverOptions coverOptions;
+        coverOptions.budgetSeconds = budget;
+        coverOptions.cancel = converted.cancel;
+        coverOptions.progress = converted.progress;
+        pimgen_minimum_cover* const made = new pimgen_minimum_cover;
+        const pimgen::Status status = call(coverOptions, *made);
         if (status != pimgen::Status::ok) {
             delete made;
             return statusOf(status);
@@ -74,158 +83,142 @@ template <typename Call> pimgen_status resultOf(pimgen_cover** result, Call call
 }
 
 template <typename Given>
-pimgen_status coverOf(const Given& function, const pimgen_cover_options* options,
-                      pimgen_cover** cover)
+pimgen::Status coverInto(const Given& function, const pimgen::CoverOptions& options,
+                         pimgen_minimum_cover& made)
 {
-    return resultOf(cover, [&](pimgen_cover& made) {
-        const pimgen::Status status =
-            pimgen::findMinimumCover(function, optionsOf(options), made.cover);
-        made.cubes = std::move(made.cover.cubes);
-        return status;
-    });
+    const pimgen::Status status = pimgen::findMinimumCover(function, options, made.cover);
+    made.cubes = std::move(made.cover.cubes);
+    return status;
 }
 
 template <typename Given>
-pimgen_status classesOf(const Given& function, const pimgen_cover_options* options,
-                        pimgen_cover** primes)
+pimgen::Status classesInto(const Given& function, const pimgen::CoverOptions& options,
+                           pimgen_minimum_cover& made)
 {
-    return resultOf(primes, [&](pimgen_cover& made) {
-        std::vector<pimgen::ClassifiedPrime> classified;
-        const pimgen::Status status =
-            pimgen::classifyPrimes(function, optionsOf(options), classified);
-        for (pimgen::ClassifiedPrime& prime : classified) {
-            made.cubes.push_back(std::move(prime.prime));
-            made.roles.push_back(static_cast<pimgen_prime_role>(prime.role));
-        }
-        return status;
-    });
+    std::vector<pimgen::ClassifiedPrime> classified;
+    const pimgen::Status status = pimgen::classifyPrimes(function, options, classified);
+    for (pimgen::ClassifiedPrime& prime : classified) {
+        made.cubes.push_back(std::move(prime.prime));
+        made.roles.push_back(static_cast<pimgen_prime_role>(prime.role));
+    }
+    return status;
 }
 
-// The PLA in bytes, or formatError.
+// The PLA in bytes; formatError when it cannot be read.
 pimgen::Status plaOf(const char* bytes, size_t size, pimgen::Cover& cover)
 {
     if (bytes == nullptr && size > 0) {
         return pimgen::Status::badArgument;
     }
     pimgen::PlaDiagnostics diagnostics;
-    return pimgen::readPlaText(bytes == nullptr ? "" : bytes, size, cover, diagnostics);
+    const pimgen::Status status =
+        pimgen::readPlaText(bytes == nullptr ? "" : bytes, size, cover, diagnostics);
+    return status == pimgen::Status::ok || status == pimgen::Status::outOfMemory
+               ? status
+               : pimgen::Status::formatError;
 }
 
-// A failure leaves no handle: *result is NULL (when result is not).
-void clearResult(pimgen_cover** result)
+const pimgen::Cube* cubeAt(const pimgen_minimum_cover* result, size_t index)
 {
-    if (result != nullptr) {
-        *result = nullptr;
-    }
-}
-
-bool inRange(const pimgen_cover* cover, int64_t index)
-{
-    return cover != nullptr && index >= 0 &&
-           static_cast<std::uint64_t>(index) < static_cast<std::uint64_t>(cover->cubes.size());
+    return result != nullptr && index < result->cubes.size() ? &result->cubes[index] : nullptr;
 }
 
 } // namespace
 
-void pimgen_cover_options_init(pimgen_cover_options* options)
+pimgen_status pimgen_find_minimum_cover(const pimgen_function* function,
+                                        const pimgen_options* options, double budget_seconds,
+                                        pimgen_minimum_cover** result)
 {
-    if (options != nullptr) {
-        *options = pimgen_cover_options{0.0, nullptr, nullptr, nullptr, 0};
-    }
+    return resultOf(options, budget_seconds, result, [function](const auto& cover, auto& made) {
+        return function == nullptr ? pimgen::Status::badArgument
+                                   : coverInto(functionOf(function), cover, made);
+    });
 }
 
-pimgen_status pimgen_minimum_cover(const pimgen_function* function,
-                                   const pimgen_cover_options* options, pimgen_cover** cover)
+pimgen_status pimgen_find_minimum_cover_of_pla(const char* bytes, size_t size,
+                                               const pimgen_options* options, double budget_seconds,
+                                               pimgen_minimum_cover** result)
 {
-    if (function == nullptr) {
-        clearResult(cover);
-        return PIMGEN_BAD_ARGUMENT;
-    }
-    return coverOf(function->function, options, cover);
+    return resultOf(options, budget_seconds, result, [bytes, size](const auto& cover, auto& made) {
+        pimgen::Cover pla;
+        const pimgen::Status read = plaOf(bytes, size, pla);
+        return read != pimgen::Status::ok ? read : coverInto(pla, cover, made);
+    });
 }
 
-pimgen_status pimgen_minimum_cover_of_pla(const char* bytes, size_t size,
-                                          const pimgen_cover_options* options, pimgen_cover** cover)
+pimgen_status pimgen_classify_primes(const pimgen_function* function, const pimgen_options* options,
+                                     pimgen_minimum_cover** result)
 {
-    clearResult(cover);
-    pimgen::Cover pla;
-    const pimgen::Status read = plaOf(bytes, size, pla);
-    return read == pimgen::Status::ok ? coverOf(pla, options, cover) : statusOf(read);
-}
-
-pimgen_status pimgen_classify_primes(const pimgen_function* function,
-                                     const pimgen_cover_options* options, pimgen_cover** primes)
-{
-    if (function == nullptr) {
-        clearResult(primes);
-        return PIMGEN_BAD_ARGUMENT;
-    }
-    return classesOf(function->function, options, primes);
+    return resultOf(options, 0.0, result, [function](const auto& cover, auto& made) {
+        return function == nullptr ? pimgen::Status::badArgument
+                                   : classesInto(functionOf(function), cover, made);
+    });
 }
 
 pimgen_status pimgen_classify_primes_of_pla(const char* bytes, size_t size,
-                                            const pimgen_cover_options* options,
-                                            pimgen_cover** primes)
+                                            const pimgen_options* options,
+                                            pimgen_minimum_cover** result)
 {
-    clearResult(primes);
-    pimgen::Cover pla;
-    const pimgen::Status read = plaOf(bytes, size, pla);
-    return read == pimgen::Status::ok ? classesOf(pla, options, primes) : statusOf(read);
+    return resultOf(options, 0.0, result, [bytes, size](const auto& cover, auto& made) {
+        pimgen::Cover pla;
+        const pimgen::Status read = plaOf(bytes, size, pla);
+        return read != pimgen::Status::ok ? read : classesInto(pla, cover, made);
+    });
 }
 
-void pimgen_cover_free(pimgen_cover* cover)
+void pimgen_minimum_cover_free(pimgen_minimum_cover* result)
 {
-    delete cover;
+    delete result;
 }
 
-int64_t pimgen_cover_cubes(const pimgen_cover* cover)
+size_t pimgen_minimum_cover_cube_count(const pimgen_minimum_cover* result)
 {
-    return cover == nullptr ? 0 : static_cast<int64_t>(cover->cubes.size());
+    return result == nullptr ? 0 : result->cubes.size();
 }
 
-const char* pimgen_cover_cube_inputs(const pimgen_cover* cover, int64_t index)
+const char* pimgen_minimum_cover_cube_inputs(const pimgen_minimum_cover* result, size_t index)
 {
-    return inRange(cover, index) ? cover->cubes[static_cast<std::size_t>(index)].inputs.c_str()
-                                 : nullptr;
+    const pimgen::Cube* cube = cubeAt(result, index);
+    return cube == nullptr ? nullptr : cube->inputs.c_str();
 }
 
-const char* pimgen_cover_cube_outputs(const pimgen_cover* cover, int64_t index)
+const char* pimgen_minimum_cover_cube_outputs(const pimgen_minimum_cover* result, size_t index)
 {
-    return inRange(cover, index) ? cover->cubes[static_cast<std::size_t>(index)].outputs.c_str()
-                                 : nullptr;
+    const pimgen::Cube* cube = cubeAt(result, index);
+    return cube == nullptr ? nullptr : cube->outputs.c_str();
 }
 
-pimgen_prime_role pimgen_cover_cube_role(const pimgen_cover* cover, int64_t index)
+pimgen_prime_role pimgen_minimum_cover_role(const pimgen_minimum_cover* result, size_t index)
 {
-    if (!inRange(cover, index) || cover->roles.empty()) {
+    if (cubeAt(result, index) == nullptr || result->roles.empty()) {
         return PIMGEN_ROLE_NONE;
     }
-    return cover->roles[static_cast<std::size_t>(index)];
+    return result->roles[index];
 }
 
-pimgen_cover_status pimgen_cover_status_of(const pimgen_cover* cover)
+pimgen_cover_proof pimgen_minimum_cover_proof(const pimgen_minimum_cover* result)
 {
-    return cover != nullptr && cover->cover.status == pimgen::CoverStatus::bounded
+    return result != nullptr && result->cover.status == pimgen::CoverStatus::bounded
                ? PIMGEN_COVER_BOUNDED
                : PIMGEN_COVER_OPTIMAL;
 }
 
-int64_t pimgen_cover_input_literals(const pimgen_cover* cover)
+int64_t pimgen_minimum_cover_input_literals(const pimgen_minimum_cover* result)
 {
-    return cover == nullptr ? 0 : cover->cover.cost.inputLiterals;
+    return result == nullptr ? 0 : result->cover.cost.inputLiterals;
 }
 
-int64_t pimgen_cover_output_ones(const pimgen_cover* cover)
+int64_t pimgen_minimum_cover_output_ones(const pimgen_minimum_cover* result)
 {
-    return cover == nullptr ? 0 : cover->cover.cost.outputOnes;
+    return result == nullptr ? 0 : result->cover.cost.outputOnes;
 }
 
-int64_t pimgen_cover_lower_bound(const pimgen_cover* cover)
+int64_t pimgen_minimum_cover_lower_bound(const pimgen_minimum_cover* result)
 {
-    return cover == nullptr ? 0 : cover->cover.lowerBound;
+    return result == nullptr ? 0 : result->cover.lowerBound;
 }
 
-int64_t pimgen_cover_primes(const pimgen_cover* cover)
+int64_t pimgen_minimum_cover_primes(const pimgen_minimum_cover* result)
 {
-    return cover == nullptr ? 0 : cover->cover.primes;
+    return result == nullptr ? 0 : result->cover.primes;
 }

@@ -140,7 +140,9 @@ void benchFile(const char* path, const PrimeEngineName* engine, const TabularPas
     }
     const Timed timed =
         engine != nullptr ? runEngine(function, engine->engine) : runPass(function, pass->pass);
-    writeReportTo(out, function.variables, function.minterms, function.dontCares, timed.primes);
+    WorkMeter meter = quietWorkMeter();
+    writeReportTo(out, function.variables, function.minterms, function.dontCares, timed.primes,
+                  meter);
     writeMeasurements(timed);
 }
 

@@ -138,6 +138,8 @@ def main():
     parser.add_argument("--smoke", action="store_true",
                         help="only the files espresso does in under 50 ms, one run each")
     parser.add_argument("--check", action="store_true", help="one run each, no table")
+    parser.add_argument("--large", action="store_true",
+                        help="only the files with an expected list that --smoke leaves out")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=UNLISTED_SECONDS)
     parser.add_argument("files", nargs="*", help="names (without .pla); all by default")
@@ -148,6 +150,9 @@ def main():
     if arguments.smoke:
         names = [name for name in names
                  if readme[name][0] is not None and readme[name][0] < SMALL_SECONDS]
+    if arguments.large:
+        names = [name for name in names
+                 if readme[name][0] is not None and readme[name][0] >= SMALL_SECONDS]
     rounds = 1 if (arguments.smoke or arguments.check) else arguments.rounds
 
     failed = False

@@ -81,7 +81,9 @@ install(TARGETS pimgen_library EXPORT pimgenTargets
                 NAMELINK_COMPONENT Development
         RUNTIME DESTINATION ${programFolder} COMPONENT Runtime)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/pimgen DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-        COMPONENT Development ${developmentOnly})
+        COMPONENT Development ${developmentOnly} PATTERN "*.in" EXCLUDE)
+install(FILES ${PROJECT_BINARY_DIR}/include/pimgen/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pimgen COMPONENT Development ${developmentOnly})
 
 set(configFolder ${CMAKE_INSTALL_LIBDIR}/cmake/pimgen)
 install(EXPORT pimgenTargets NAMESPACE pimgen:: DESTINATION ${configFolder}
@@ -141,7 +143,10 @@ set(cFunctions pimgen_status_text pimgen_command_message pimgen_version pimgen_f
                pimgen_function_add_dont_cares pimgen_read_file pimgen_read_text
                pimgen_cancel_token_new pimgen_cancel_token_free pimgen_cancel_token_set
                pimgen_cancel_token_reset pimgen_options_init pimgen_for_each_prime
-               pimgen_write_report pimgen_prime_text)
+               pimgen_write_report pimgen_prime_text pimgen_read_stream pimgen_function_make
+               pimgen_function_minterms pimgen_function_minterm_count pimgen_function_dont_cares
+               pimgen_function_dont_care_count pimgen_options_init_sized pimgen_engine_name
+               pimgen_engine_named pimgen_report_text pimgen_text_free)
 set(manPages ${PROJECT_BINARY_DIR}/pimgen.3)
 foreach(name IN LISTS cFunctions)
   file(WRITE ${PROJECT_BINARY_DIR}/man3/${name}.3 ".so man3/pimgen.3\n")

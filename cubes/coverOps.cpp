@@ -82,20 +82,27 @@ void keepMaximalCubes(CubeList& list, WorkMeter& meter)
     std::sort(order.begin(), order.end(), [&bits](std::uint32_t a, std::uint32_t b) {
         return bits[a] != bits[b] ? bits[a] > bits[b] : a < b;
     });
-    // Largest first: each cube is compared with the survivors before it only.
+    // Largest first: each cube is compared with the survivors before it only,
+    // first by its first word alone, over an array of the survivors' first
+    // words (a word of b outside a's rules b out).
     CubeList kept;
     kept.shape = shape;
     kept.words.reserve(order.size() * words);
+    std::vector<std::uint64_t> firstWords;
+    firstWords.reserve(order.size());
     for (const std::uint32_t index : order) {
         const std::uint64_t* cube = cubeAt(list, index);
-        const std::size_t keptCount = cubeCount(kept);
+        const std::uint64_t first = cube[0];
+        const std::size_t keptCount = firstWords.size();
         bool inside = false;
         for (std::size_t other = 0; other < keptCount && !inside; ++other) {
-            inside = cubeContains(shape, cubeAt(kept, other), cube);
+            inside =
+                (first & ~firstWords[other]) == 0 && cubeContains(shape, cubeAt(kept, other), cube);
         }
-        tickMeter(meter, static_cast<std::int64_t>(keptCount * words) + 1);
+        tickMeter(meter, static_cast<std::int64_t>(keptCount) + 1);
         if (!inside) {
             kept.words.insert(kept.words.end(), cube, cube + words);
+            firstWords.push_back(first);
         }
     }
     list.words.swap(kept.words);

@@ -69,7 +69,10 @@ std::size_t wordCount(const CubeShape& shape)
 
 void appendCube(CubeList& list, const std::uint64_t* cube)
 {
-    list.words.insert(list.words.end(), cube, cube + wordCount(list.shape));
+    const std::size_t size = list.words.size();
+    list.words.resize(size + wordCount(list.shape));
+    std::copy(cube, cube + wordCount(list.shape),
+              list.words.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
 // How often an input is bound to 0 and to 1 over a cover.
@@ -110,26 +113,24 @@ InputCounts countLiterals(const CubeList& cover, WorkMeter& meter)
     return counts;
 }
 
-// The input to split on: the most binate one (the most cubes bound on its
-// rarer side, then the most bound cubes), else the unate one bound in the
-// most cubes; -1 when no cube binds any input.
+// The input to split on: the one bound in the most cubes, and of those the
+// least binate (a unate input costs two calls, not three). Measured against
+// the most binate input first: signet 2.5 s against over 20 s, tlex-apex2
+// 0.41 s against 2.5 s (bench/README.md). -1 when no cube binds any input.
 std::int32_t pickSplitInput(const InputCounts& counts)
 {
     std::int32_t best = -1;
-    std::int32_t bestRarer = -1;
     std::int32_t bestBound = 0;
+    std::int32_t bestRarer = 0;
     for (std::size_t input = 0; input < counts.zeros.size(); ++input) {
         const std::int32_t zeros = counts.zeros[input];
         const std::int32_t ones = counts.ones[input];
-        const std::int32_t rarer = std::min(zeros, ones);
         const std::int32_t bound = zeros + ones;
-        if (bound == 0) {
-            continue;
-        }
-        if (rarer > bestRarer || (rarer == bestRarer && bound > bestBound)) {
+        const std::int32_t rarer = std::min(zeros, ones);
+        if (bound > bestBound || (bound == bestBound && rarer < bestRarer)) {
             best = static_cast<std::int32_t>(input);
-            bestRarer = rarer;
             bestBound = bound;
+            bestRarer = rarer;
         }
     }
     return best;
@@ -149,6 +150,45 @@ CubeList cofactor(const CubeList& cover, std::int32_t input, std::uint64_t value
             setInputCode(cubeAt(result, cubeCount(result) - 1), input, CODE_DASH);
         }
     }
+    return result;
+}
+
+// The cofactor of cover (no cube inside another) at input = value, with no
+// cube inside another either. Two cubes bound to value, or two free ones,
+// compare after freeing input as before, so only a free cube can have come
+// inside a bound one.
+CubeList maximalCofactor(const CubeList& cover, std::int32_t input, std::uint64_t value,
+                         WorkMeter& meter)
+{
+    const CubeShape& shape = cover.shape;
+    CubeList result;
+    result.shape = shape;
+    result.words.reserve(cover.words.size());
+    std::vector<std::size_t> freeCubes;
+    const std::size_t count = cubeCount(cover);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t* cube = cubeAt(cover, index);
+        const std::uint64_t code = inputCode(cube, input);
+        if (code == CODE_DASH) {
+            freeCubes.push_back(index);
+        } else if (code == value) {
+            appendCube(result, cube);
+            setInputCode(cubeAt(result, cubeCount(result) - 1), input, CODE_DASH);
+        }
+    }
+    const std::size_t boundCount = cubeCount(result);
+    for (const std::size_t index : freeCubes) {
+        const std::uint64_t* cube = cubeAt(cover, index);
+        bool inside = false;
+        for (std::size_t bound = 0; bound < boundCount && !inside; ++bound) {
+            inside = cubeContains(shape, cubeAt(result, bound), cube);
+        }
+        if (!inside) {
+            appendCube(result, cube);
+        }
+    }
+    tickMeter(meter, static_cast<std::int64_t>((freeCubes.size() * boundCount + count) *
+                                               wordCount(shape)));
     return result;
 }
 
@@ -344,9 +384,8 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
         if (bound == 0) {
             continue;
         }
-        CubeList side = cofactor(cover, input, value);
-        keepMaximalCubes(side, *engine.meter);
-        const CubeList primes = primesOf(engine, side);
+        const CubeList primes =
+            primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
         appendBound(result, primes, common, input, value, *engine.meter);
     }
     return result;

@@ -251,12 +251,14 @@ std::vector<MaskCube> automaticPrimes(const std::vector<std::uint32_t>& points, 
                                       WorkMeter& meter)
 {
     if (points.size() < 2u) {
-        return recursivePrimes(points, width, true, meter);
+        return recursivePrimes(points, width, densePrimes, meter);
     }
     const std::int32_t varying = bitLength(points.front() ^ points.back());
     const WholePick pick = pickForWhole(PointSpan{points.data(), points.size()}, varying);
     if (pick != WholePick::dense) {
-        return recursivePrimes(points, width, pick == WholePick::recursionWithDenseParts, meter);
+        return recursivePrimes(points, width,
+                               pick == WholePick::recursionWithDenseParts ? densePrimes : nullptr,
+                               meter);
     }
     if (varying == width) {
         return densePrimes(points, width, meter);

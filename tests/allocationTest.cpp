@@ -6,6 +6,7 @@
 
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
+#include "../include/pimgen/pla.hpp"
 #include "sampleFunctions.h"
 
 #include <cstdlib>
@@ -196,7 +197,8 @@ std::vector<CallCase> cppCalls()
                          std::int32_t visits = 0;
                          const Status status = pimgen::forEachPrime(
                              function, Options{}, [&](pimgen::Prime) { ++visits; });
-                         EXPECT_EQ(status == Status::ok, visits > 0);
+                         // The walk streams: memory may run out after some visits.
+                         EXPECT_TRUE(status != Status::ok || visits > 0);
                          return status == Status::outOfMemory;
                      }});
     calls.push_back({"reportText", [=] {
@@ -220,6 +222,23 @@ std::vector<CallCase> cppCalls()
                          EXPECT_EQ(status == Status::ok, !read.minterms.empty());
                          return status == Status::outOfMemory;
                      }});
+    // A type that leaves the don't-cares out and a phase of 0 make the
+    // primes go through the complement by cubes twice.
+    pimgen::Cover cover;
+    cover.inputs = 5;
+    cover.outputs = 3;
+    cover.type = pimgen::PlaType::fr;
+    cover.phase = "101";
+    cover.cubes = {
+        {"1-0-1", "110"}, {"0-1--", "~11"}, {"-11-0", "0~1"}, {"00---", "1-~"}, {"1-11-", "001"}};
+    calls.push_back({"findMultiOutputPrimes of a cover of type fr with a phase", [cover] {
+                         std::vector<pimgen::Cube> primes;
+                         const Status status =
+                             pimgen::findMultiOutputPrimes(cover, Options{}, primes);
+                         EXPECT_EQ(status == Status::ok, !primes.empty());
+                         EXPECT_NE(Status::formatError, status);
+                         return status == Status::outOfMemory;
+                     }});
     return calls;
 }
 
@@ -228,6 +247,9 @@ TEST(OutOfMemory, EachFailedAllocationOfACppCallLeavesNothingAllocated)
     for (const CallCase& row : cppCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
+        // A replaced operator new that the library does not reach would
+        // pass every row above without a failure made.
+        EXPECT_GT(allocations, 0) << "no allocation was counted";
         std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }
@@ -276,7 +298,7 @@ std::vector<CallCase> cCalls()
                              options.progress = [](void*, double) {};
                              status =
                                  pimgen_for_each_prime(function, &options, countPrime, &visits);
-                             EXPECT_EQ(status == PIMGEN_OK, visits > 0);
+                             EXPECT_TRUE(status != PIMGEN_OK || visits > 0);
                          }
                          pimgen_function_free(function);
                          pimgen_cancel_token_free(token);
@@ -304,6 +326,9 @@ TEST(OutOfMemory, EachFailedAllocationOfACCallLeavesNothingAllocated)
     for (const CallCase& row : cCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
+        // A replaced operator new that the library does not reach would
+        // pass every row above without a failure made.
+        EXPECT_GT(allocations, 0) << "no allocation was counted";
         std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }

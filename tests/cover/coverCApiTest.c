@@ -1,6 +1,6 @@
 /* The C API of minimum covers from a program written in C: a description's
    cover and its roles, a PLA's cover, and the failures. Exits 0 when every
-   check holds and prints the first that does not. */
+   check holds and prints each that does not. */
 
 #include <pimgen/cover.h>
 #include <stdio.h>
@@ -23,24 +23,25 @@ static void coverOfAFunction(void)
     const int32_t on[] = {0, 2, 5, 6, 7, 8, 10, 13, 15};
     const int32_t dontCare[] = {1, 9};
     pimgen_function* function = pimgen_function_new(4);
-    pimgen_cover* cover = NULL;
-    pimgen_cover* primes = NULL;
+    pimgen_minimum_cover* cover = NULL;
+    pimgen_minimum_cover* primes = NULL;
     check(pimgen_function_add_minterms(function, on, 9) == PIMGEN_OK, "minterms added");
     check(pimgen_function_add_dont_cares(function, dontCare, 2) == PIMGEN_OK, "don't-cares added");
-    check(pimgen_minimum_cover(function, NULL, &cover) == PIMGEN_OK, "a cover");
-    check(pimgen_cover_cubes(cover) == 3, "three cubes");
-    check(strcmp(pimgen_cover_cube_inputs(cover, 0), "-0-0") == 0, "the first cube");
-    check(strcmp(pimgen_cover_cube_outputs(cover, 2), "1") == 0, "an output part");
-    check(pimgen_cover_cube_inputs(cover, 3) == NULL, "no cube past the last");
-    check(pimgen_cover_status_of(cover) == PIMGEN_COVER_OPTIMAL, "proven");
-    check(pimgen_cover_input_literals(cover) == 7, "seven literals");
-    check(pimgen_cover_lower_bound(cover) == 3 && pimgen_cover_primes(cover) == 6, "bound, primes");
-    check(pimgen_cover_cube_role(cover, 0) == PIMGEN_ROLE_NONE, "no roles in a cover");
+    check(pimgen_find_minimum_cover(function, NULL, 0.0, &cover) == PIMGEN_OK, "a cover");
+    check(pimgen_minimum_cover_cube_count(cover) == 3, "three cubes");
+    check(strcmp(pimgen_minimum_cover_cube_inputs(cover, 0), "-0-0") == 0, "the first cube");
+    check(strcmp(pimgen_minimum_cover_cube_outputs(cover, 2), "1") == 0, "an output part");
+    check(pimgen_minimum_cover_cube_inputs(cover, 3) == NULL, "no cube past the last");
+    check(pimgen_minimum_cover_proof(cover) == PIMGEN_COVER_OPTIMAL, "proven");
+    check(pimgen_minimum_cover_input_literals(cover) == 7, "seven literals");
+    check(pimgen_minimum_cover_lower_bound(cover) == 3, "the bound");
+    check(pimgen_minimum_cover_primes(cover) == 6, "six primes to choose from");
+    check(pimgen_minimum_cover_role(cover, 0) == PIMGEN_ROLE_NONE, "no roles in a cover");
     check(pimgen_classify_primes(function, NULL, &primes) == PIMGEN_OK, "the roles");
-    check(pimgen_cover_cubes(primes) == 6, "six primes");
-    check(pimgen_cover_cube_role(primes, 0) == PIMGEN_ROLE_TOTALLY_REDUNDANT, "--01 redundant");
-    pimgen_cover_free(primes);
-    pimgen_cover_free(cover);
+    check(pimgen_minimum_cover_cube_count(primes) == 6, "six primes");
+    check(pimgen_minimum_cover_role(primes, 0) == PIMGEN_ROLE_TOTALLY_REDUNDANT, "--01 redundant");
+    pimgen_minimum_cover_free(primes);
+    pimgen_minimum_cover_free(cover);
     pimgen_function_free(function);
 }
 
@@ -48,11 +49,14 @@ static void coverOfAPla(void)
 {
     const char pla[] = ".i 3\n.o 1\n.type fr\n11- 1\n0-0 1\n001 0\n101 0\n.e\n";
     const char clash[] = ".i 2\n.o 1\n.type fr\n1- 1\n11 0\n.e\n";
-    pimgen_cover* cover = NULL;
-    check(pimgen_minimum_cover_of_pla(pla, sizeof pla - 1, NULL, &cover) == PIMGEN_OK, "a PLA");
-    check(pimgen_cover_cubes(cover) == 2, "two cubes of the fr file");
-    pimgen_cover_free(cover);
-    check(pimgen_minimum_cover_of_pla(clash, sizeof clash - 1, NULL, &cover) == PIMGEN_FORMAT_ERROR,
+    pimgen_minimum_cover* cover = NULL;
+    check(pimgen_find_minimum_cover_of_pla(pla, sizeof pla - 1, NULL, 0.0, &cover) == PIMGEN_OK,
+          "a PLA");
+    check(pimgen_minimum_cover_cube_count(cover) == 2, "two cubes of the fr file");
+    check(strcmp(pimgen_minimum_cover_cube_outputs(cover, 0), "1") == 0, "its output part");
+    pimgen_minimum_cover_free(cover);
+    check(pimgen_find_minimum_cover_of_pla(clash, sizeof clash - 1, NULL, 0.0, &cover) ==
+              PIMGEN_FORMAT_ERROR,
           "a point ON and OFF");
     check(cover == NULL, "no cover on a failure");
 }
@@ -61,17 +65,21 @@ static void refusals(void)
 {
     pimgen_function* function = pimgen_function_new(2);
     pimgen_cancel_token* token = pimgen_cancel_token_new();
-    pimgen_cover_options options;
-    pimgen_cover* cover = NULL;
-    pimgen_cover_options_init(&options);
+    pimgen_options options;
+    pimgen_minimum_cover* cover = NULL;
+    pimgen_options_init(&options);
     pimgen_cancel_token_set(token);
     options.cancel = token;
-    check(pimgen_minimum_cover(NULL, NULL, &cover) == PIMGEN_BAD_ARGUMENT, "a NULL function");
-    check(pimgen_minimum_cover(function, NULL, NULL) == PIMGEN_BAD_ARGUMENT, "a NULL result");
-    check(pimgen_minimum_cover(function, &options, &cover) == PIMGEN_CANCELLED, "cancelled");
+    check(pimgen_find_minimum_cover(NULL, NULL, 0.0, &cover) == PIMGEN_BAD_ARGUMENT, "no function");
+    check(pimgen_find_minimum_cover(function, NULL, 0.0, NULL) == PIMGEN_BAD_ARGUMENT, "no result");
+    check(pimgen_find_minimum_cover(function, NULL, -1.0, &cover) == PIMGEN_BAD_ARGUMENT,
+          "a negative budget");
+    check(pimgen_find_minimum_cover(function, &options, 0.0, &cover) == PIMGEN_CANCELLED,
+          "cancelled");
     check(cover == NULL, "nothing when cancelled");
-    check(pimgen_cover_cubes(NULL) == 0 && pimgen_cover_cube_inputs(NULL, 0) == NULL, "NULL");
-    pimgen_cover_free(NULL);
+    check(pimgen_minimum_cover_cube_count(NULL) == 0, "a NULL result has no cubes");
+    check(pimgen_minimum_cover_cube_inputs(NULL, 0) == NULL, "nor texts");
+    pimgen_minimum_cover_free(NULL);
     pimgen_cancel_token_free(token);
     pimgen_function_free(function);
 }

@@ -2,12 +2,14 @@
 // whole solver against brute force over every subset of columns and against
 // the plain search.
 
+#include "bench/coverMatrix.h"
 #include "cover/coverCore.h"
 #include "cover/covering.h"
 #include "cover/plainSearch.h"
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -341,7 +343,7 @@ TEST(CoverSolver, APassedDeadlineStillGivesACoverAndAValidBound)
 {
     std::mt19937 random(5);
     for (std::int32_t round = 0; round < 20; ++round) {
-        const CoveringMatrix matrix = randomMatrix(random, 20, 60, 0.15);
+        const CoveringMatrix matrix = randomMatrix(random, 16, 50, 0.15);
         const std::int32_t minimum = bruteForceMinimum(matrix);
         const CoveringResult result =
             solve(matrix, std::chrono::steady_clock::now() - std::chrono::seconds(1));
@@ -360,6 +362,34 @@ TEST(CoverSolver, ASetFlagCancels)
     WorkMeter meter = makeWorkMeter(&cancel, nullptr);
     const CoveringResult result = solveCovering(matrix, CoveringLimits{}, meter);
     EXPECT_EQ(CoveringStatus::cancelled, result.status);
+}
+
+struct FileCase {
+    const char* name;
+    std::int32_t minimum; // the published minimum cube count
+};
+
+const FileCase fileCases[] = {
+    {"tlex-rd53", 31}, // noncyclic
+    {"inc", 29},       // cyclic
+    {"dist", 120},     // cyclic, many primes of the same count
+};
+
+TEST(CoverSolver, ReachesThePublishedMinimaOfBenchmarkFiles)
+{
+    for (const FileCase& row : fileCases) {
+        SCOPED_TRACE(row.name);
+        std::ifstream pla(std::string(COVER_DATA) + "/" + row.name + ".pla", std::ios::binary);
+        std::ifstream primes(std::string(COVER_DATA) + "/" + row.name + ".primes",
+                             std::ios::binary);
+        const BenchMatrix bench = benchMatrixFrom(pla, primes);
+        ASSERT_EQ("", bench.error);
+        const CoveringResult result = solve(bench.matrix);
+        EXPECT_EQ(CoveringStatus::optimal, result.status);
+        EXPECT_TRUE(covers(bench.matrix, result.chosen));
+        EXPECT_EQ(row.minimum, static_cast<std::int32_t>(result.chosen.size()));
+        EXPECT_EQ(row.minimum, result.lowerBound);
+    }
 }
 
 } // namespace

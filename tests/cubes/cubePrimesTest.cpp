@@ -110,4 +110,78 @@ TEST(FindCubePrimes, AgreesWithTheMethodByPointsOnRandomCovers)
     }
 }
 
+// A narrow random cover spread over a wide shape: input d goes to
+// inputPlaces[d] (across word borders) and output j to outputPlaces[j]; the
+// primes must be the narrow ones spread alike, every other input free.
+TEST(FindCubePrimes, GivesTheSamePrimesSpreadOverManyInputsAndOutputs)
+{
+    const std::vector<std::int32_t> inputPlaces = {0, 31, 32, 63, 64, 100, 150, 199};
+    const std::vector<std::int32_t> outputPlaces = {0, 63, 64, 69};
+    const CubeShape wide = makeCubeShape(200, 70);
+    std::mt19937 random(130);
+    for (std::int32_t round = 0; round < 40; ++round) {
+        const CubeList narrow = randomCover(random, 8, 4, 3 + round % 20, 0.4);
+        CubeList spread;
+        spread.shape = wide;
+        for (std::size_t index = 0; index < cubeCount(narrow); ++index) {
+            std::uint64_t* cube = appendInputUniverse(spread);
+            for (std::size_t input = 0; input < inputPlaces.size(); ++input) {
+                setInputCode(cube, inputPlaces[input],
+                             inputCode(cubeAt(narrow, index), static_cast<std::int32_t>(input)));
+            }
+            for (std::size_t output = 0; output < outputPlaces.size(); ++output) {
+                if (hasOutput(narrow.shape, cubeAt(narrow, index),
+                              static_cast<std::int32_t>(output))) {
+                    addOutput(wide, cube, outputPlaces[output]);
+                }
+            }
+        }
+        std::vector<std::string> gathered;
+        for (const std::string& text : enginePrimes(spread)) {
+            std::string inputs;
+            std::string outputs;
+            for (const std::int32_t place : inputPlaces) {
+                inputs += text[static_cast<std::size_t>(place)];
+            }
+            for (const std::int32_t place : outputPlaces) {
+                outputs += text[static_cast<std::size_t>(201 + place)];
+            }
+            gathered.push_back(inputs + " " + outputs);
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // The spread order is the narrow one: the other inputs are all -.
+        ASSERT_EQ(primesByPoints(narrow), gathered);
+    }
+}
+
+TEST(FindCubePrimes, StopsAtTheLimitWithNoPrimes)
+{
+    const CubeList cover = coverFromRows(2, 2, {"1- 10", "-1 01"});
+    WorkMeter meter = quietWorkMeter();
+    CubeList primes;
+    EXPECT_FALSE(findCubePrimes(cover, 2, meter, primes));
+    EXPECT_EQ(0u, cubeCount(primes));
+    EXPECT_TRUE(findCubePrimes(cover, 3, meter, primes));
+    EXPECT_EQ(3u, cubeCount(primes));
+}
+
+TEST(FindCubePrimes, ThrowsOnceTheCancellationFlagIsSet)
+{
+    std::mt19937 random(7);
+    const CubeList cover = randomCover(random, 40, 6, 120, 0.7);
+    const std::atomic<bool> cancel{true};
+    WorkMeter meter = makeWorkMeter(&cancel, nullptr);
+    CubeList primes;
+    EXPECT_THROW(findCubePrimes(cover, 0, meter, primes), GenerationCancelled);
+}
+
+TEST(SortByText, PutsDashBeforeZeroBeforeOneAndInputsBeforeOutputs)
+{
+    CubeList list = coverFromRows(3, 2, {"1-0 01", "0-- 11", "--1 10", "0-- 01", "-1- 11"});
+    WorkMeter meter = quietWorkMeter();
+    sortByText(list, meter);
+    const std::vector<std::string> sorted = {"--1 10", "-1- 11", "0-- 01", "0-- 11", "1-0 01"};
+    EXPECT_EQ(sorted, cubeTexts(list));
+}
+
 } // namespace
