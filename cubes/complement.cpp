@@ -295,6 +295,38 @@ InputCubes irredundant(const InputCubes& list, WorkMeter& meter)
     return kept;
 }
 
+// The cofactor of list by input = code, where no cube of list lies inside
+// another, and none of the cofactor's either. Only the cubes that had the
+// literal grow, and only a cube that was - there can come to lie inside
+// one of them: two that grew lay inside each other before, and so did one
+// that grew inside one that was -.
+InputCubes irredundantCofactor(const InputCubes& list, std::int32_t input, std::uint64_t code,
+                               WorkMeter& meter)
+{
+    InputCubes grown = makeInputCubes(list.width);
+    InputCubes kept = makeInputCubes(list.width);
+    for (std::size_t index = 0; index < list.count; ++index) {
+        const std::uint64_t* cube = inputCubeAt(list, index);
+        if (inputCode(cube, input) == code) {
+            setInputCode(appendInputCube(grown, cube), input, CODE_DASH);
+        }
+    }
+    const std::vector<std::uint8_t> none(grown.count, 0);
+    appendWithCode(grown, none, 0, input, CODE_DASH, kept);
+    for (std::size_t index = 0; index < list.count; ++index) {
+        const std::uint64_t* cube = inputCubeAt(list, index);
+        bool inside = inputCode(cube, input) != CODE_DASH;
+        for (std::size_t other = 0; other < grown.count && !inside; ++other) {
+            inside = inputContains(inputCubeAt(grown, other), cube, list.width);
+        }
+        tickMeter(meter, static_cast<std::int64_t>(grown.count) + 1);
+        if (!inside) {
+            appendInputCube(kept, cube);
+        }
+    }
+    return kept;
+}
+
 // Joins x' low + x high, where low and high are the complements of the two
 // cofactors (free of x, and neither holding a cube inside another of its
 // own). A cube of one half inside a cube of the other needs no literal: x'
@@ -327,7 +359,8 @@ InputCubes joinHalves(const InputCubes& low, const InputCubes& high, const Split
     return joined;
 }
 
-// The complement of list, no cube of it inside another.
+// The complement of list, where no cube lies inside another; no cube of
+// the complement does either.
 InputCubes complementOf(const InputCubes& list, WorkMeter& meter)
 {
     if (list.count == 0) {
@@ -341,9 +374,9 @@ InputCubes complementOf(const InputCubes& list, WorkMeter& meter)
     }
     const Split split = chooseSplit(countLiterals(list, meter));
     const InputCubes low =
-        complementOf(irredundant(cofactor(list, split.input, CODE_ZERO, meter), meter), meter);
+        complementOf(irredundantCofactor(list, split.input, CODE_ZERO, meter), meter);
     const InputCubes high =
-        complementOf(irredundant(cofactor(list, split.input, CODE_ONE, meter), meter), meter);
+        complementOf(irredundantCofactor(list, split.input, CODE_ONE, meter), meter);
     return joinHalves(low, high, split, meter);
 }
 
@@ -555,7 +588,8 @@ CubeList complementCover(const CubeList& cover, WorkMeter& meter)
             groupOutputs[found->second][word] |= std::uint64_t{1} << (output % OUTPUTS_PER_WORD);
             continue;
         }
-        groupComplements.push_back(complementOf(inputPartsOf(cover, indices), meter));
+        groupComplements.push_back(
+            complementOf(irredundant(inputPartsOf(cover, indices), meter), meter));
         groupOutputs.push_back(outputSetOf(cover.shape, output));
         firstWithCubes.emplace(std::move(indices), groupOutputs.size() - 1);
     }
