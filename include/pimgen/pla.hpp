@@ -70,14 +70,15 @@ struct PlaDiagnostics {
 // on a failure, cover then left empty; formatError too for a point listed
 // both ON and OFF (types fr and fdr), on the later cube's line;
 // outOfMemory; badArgument for a null path.
-Status readPlaFile(const char* path, Cover& cover, PlaDiagnostics& diagnostics);
+PIMGEN_API Status readPlaFile(const char* path, Cover& cover, PlaDiagnostics& diagnostics);
 
 // The same from an open stream, from where it stands; reads no byte past
 // the line of .e; never closes input.
-Status readPlaStream(std::FILE* input, Cover& cover, PlaDiagnostics& diagnostics);
+PIMGEN_API Status readPlaStream(std::FILE* input, Cover& cover, PlaDiagnostics& diagnostics);
 
 // The same from size bytes in memory.
-Status readPlaText(const char* bytes, std::size_t size, Cover& cover, PlaDiagnostics& diagnostics);
+PIMGEN_API Status readPlaText(const char* bytes, std::size_t size, Cover& cover,
+                              PlaDiagnostics& diagnostics);
 
 // Called once per multi-output prime, in the primes' fixed order.
 using CubeVisitor = std::function<void(const Cube& prime)>;
@@ -91,16 +92,17 @@ using CubeVisitor = std::function<void(const Cube& prime)>;
 // point both ON and OFF); badArgument for a cover whose cubes, names or
 // phase do not fit its counts, or a negative maxPrimes; cancelled and
 // outOfMemory. options.engine is not used.
-Status forEachMultiOutputPrime(const Cover& cover, const Options& options,
-                               const CubeVisitor& visit);
+PIMGEN_API Status forEachMultiOutputPrime(const Cover& cover, const Options& options,
+                                          const CubeVisitor& visit);
 
 // Fills primes with every multi-output prime of cover, in that order; on a
 // failure primes is left empty.
-Status findMultiOutputPrimes(const Cover& cover, const Options& options, std::vector<Cube>& primes);
+PIMGEN_API Status findMultiOutputPrimes(const Cover& cover, const Options& options,
+                                        std::vector<Cube>& primes);
 
 // Replaces text with cover as a PLA: .i, .o, .ilb, .ob, .type when not fd,
 // .phase when given, .p, the cubes (input part, a space, output part), .e.
 // readPlaText reads it back to the same cover.
-void plaText(const Cover& cover, std::string& text);
+PIMGEN_API void plaText(const Cover& cover, std::string& text);
 
 } // namespace pimgen
