@@ -393,7 +393,7 @@ void pimgen_prime_text(int32_t variables, uint32_t ones, uint32_t dashes, char* 
 
 } // extern "C"
 
-pimgen::Options optionsOfC(const pimgen_options* options)
+bool optionsOfC(const pimgen_options* options, pimgen::Options& converted)
 {
-    return optionsOf(options);
+    return optionsOf(options, converted);
 }
