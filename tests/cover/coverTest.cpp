@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -390,6 +391,28 @@ TEST(CoverSolver, ReachesThePublishedMinimaOfBenchmarkFiles)
         EXPECT_EQ(row.minimum, static_cast<std::int32_t>(result.chosen.size()));
         EXPECT_EQ(row.minimum, result.lowerBound);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CoverSolver, AFlagSetDuringTheSearchStopsIt)
+{
+    // Far too hard to finish in a second: the search is running when the
+    // flag is set, and must see it.
+    std::mt19937 random(3);
+    const CoveringMatrix matrix = randomMatrix(random, 300, 600, 0.02);
+    std::atomic<bool> cancel{false};
+    std::thread setter([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    WorkMeter meter = makeWorkMeter(&cancel, nullptr);
+    const CoveringResult result = solveCovering(matrix, CoveringLimits{}, meter);
+    setter.join();
+    EXPECT_EQ(CoveringStatus::cancelled, result.status);
 }
 
 } // namespace
