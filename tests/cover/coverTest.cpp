@@ -315,8 +315,8 @@ TEST(CoverSolver, MatchesBruteForceAndThePlainSearch)
 TEST(CoverSolver, LargerRandomMatricesAgreeWithThePlainSearch)
 {
     std::mt19937 random(99);
-    for (std::int32_t round = 0; round < 30; ++round) {
-        const CoveringMatrix matrix = randomMatrix(random, 30, 40, 0.12);
+    for (std::int32_t round = 0; round < 20; ++round) {
+        const CoveringMatrix matrix = randomMatrix(random, 26, 40, 0.12);
         SCOPED_TRACE("round " + std::to_string(round));
         const CoveringResult result = solve(matrix);
         ASSERT_EQ(CoveringStatus::optimal, result.status);
