@@ -1,109 +1,165 @@
 #!/usr/bin/env python3
-"""The covering solver's benchmark: runs pimgen-cover-bench on the benchmark
-PLA files (with their primes from tests/pla/benchmark/expected) and on seeded
-random functions of 12 inputs (50 % ON, 10 % don't-care, primes from pimgen),
-and prints one Markdown table row per input.
+"""Minimum covers: pimgen-cover in whole runs, per file.
 
-    python3 bench/coverBench.py --build build [--only NAME ...]
+Runs the command on every file of tests/pla/benchmark whose minimum is known
+(the folder's README gives them; max1024's and prom2's were proven since) and
+on random functions of 12 inputs (half the points ON, a tenth don't-care),
+each run once and whole, and prints a Markdown table: the file, its primes,
+the cover's cubes, the result (optimal, or best found at the budget), the
+proven lower bound, the known minimum, the time (to the proof when optimal)
+and the peak memory of the run, and whether the targets hold: the known
+minimum proven, in 1 s (t1 in 0.5 s, max1024 and prom2 in 5 s).
+
+`--program build/pimgen-cover` chooses the command; `--budget SECONDS` the
+budget of each run (60 by default); `--smoke` runs the small files alone with
+a budget of 5 s, for CI; `--readme` writes the table into bench/README.md,
+section "Minimum covers". The exit status is 1 when a cover has other than
+the known number of cubes while proven optimal, or a run fails.
 """
 
 import argparse
-import gzip
+import json
 import os
 import random
 import subprocess
 import sys
 import tempfile
+import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..")
 BENCHMARK = os.path.join(ROOT, "tests", "pla", "benchmark")
+README = os.path.join(HERE, "README.md")
+SECTION = "## Minimum covers"
+GNU_TIME = "/usr/bin/time"
 
-# name, published minimum, time budget in seconds
-FILES = [
-    ("alu2", 68, 1), ("apla", 25, 1), ("b11", 27, 1), ("b12", 41, 1), ("br1", 19, 1),
-    ("dc1", 9, 1), ("dist", 120, 1), ("dk17", 18, 1), ("f51m", 76, 1), ("inc", 29, 1),
-    ("m1", 19, 1), ("max46", 46, 1), ("newapla", 17, 1), ("p82", 21, 1), ("risc", 28, 1),
-    ("sqn", 38, 1), ("tms", 30, 1), ("wim", 9, 1), ("tlex-rd53", 31, 1), ("spla", 248, 1),
-    ("t1", 100, 0.5), ("prom1", 472, 1), ("mp2d", 30, 1), ("b4", 54, 1), ("in3", 74, 1),
-    ("x6dn", 81, 1), ("cps", 157, 1), ("exep", 108, 1), ("bc0", 177, 1), ("mark1", 19, 1),
-    ("vtx1", 110, 1), ("b3", 210, 1), ("al2", 66, 1), ("max1024", 259, 5), ("prom2", 287, 5),
-    ("ex1010", None, 60),
-]
-RANDOM_SEEDS = [1, 2, 3, 4, 5]
+# The known minima: the folder's README, with max1024 and prom2 as proven
+# since; ex1010 has a lower bound near 221 and a best cover of 247 known.
+MINIMA = {
+    "dc1": 9, "wim": 9, "br1": 19, "m1": 19, "mark1": 19, "newapla": 17, "dk17": 18,
+    "p82": 21, "apla": 25, "b11": 27, "risc": 28, "inc": 29, "tms": 30, "mp2d": 30,
+    "tlex-rd53": 31, "sqn": 38, "b12": 41, "max46": 46, "b4": 54, "al2": 66, "alu2": 68,
+    "in3": 74, "f51m": 76, "x6dn": 81, "t1": 100, "exep": 108, "vtx1": 110, "dist": 120,
+    "cps": 157, "bc0": 177, "b3": 210, "spla": 248, "max1024": 259, "prom2": 287,
+    "prom1": 472, "ex1010": None,
+}
+# The files of the smoke run: each takes well under a second.
+SMOKE = ["dc1", "wim", "br1", "m1", "b11", "alu2", "dist", "f51m", "t1", "prom2"]
+# Seconds a proof may take: 1 s a file, with these exceptions.
+TARGET_SECONDS = {"t1": 0.5, "max1024": 5.0, "prom2": 5.0}
+DEFAULT_TARGET = 1.0
+RANDOM_FUNCTIONS = 3
 RANDOM_INPUTS = 12
-# Lines of numbers stay within the 254 characters the reader takes.
-NUMBERS_PER_LINE = 40
 
 
-def random_function(folder, seed, pimgen):
-    """Writes rSEED.pla and rSEED.primes for a seeded random function."""
-    generator = random.Random(seed)
-    on, dc = [], []
-    for point in range(1 << RANDOM_INPUTS):
-        draw = generator.random()
-        if draw < 0.5:
+def random_description(seed, inputs):
+    """A description of a random function: half ON, a tenth don't-care."""
+    draw = random.Random(seed)
+    on, dont_care = [], []
+    for point in range(1 << inputs):
+        kind = draw.randrange(10)
+        if kind < 5:
             on.append(point)
-        elif draw < 0.6:
-            dc.append(point)
-
-    def blocks(directive, numbers):
-        return "".join(directive + "\n" + " ".join(map(str, numbers[k:k + NUMBERS_PER_LINE])) + "\n"
-                       for k in range(0, len(numbers), NUMBERS_PER_LINE))
-
-    description = os.path.join(folder, "r%d.desc" % seed)
-    with open(description, "w") as out:
-        out.write(".i %d\n%s%s" % (RANDOM_INPUTS, blocks(".m", on), blocks(".d", dc)))
-    report = subprocess.run([pimgen, description], capture_output=True, text=True,
-                            check=True).stdout.split("\n")
-    start = next(k for k, line in enumerate(report) if line.startswith(".p"))
-    primes = [line for line in report[start + 1:] if line and not line.startswith(".")]
-    with open(os.path.join(folder, "r%d.primes" % seed), "w") as out:
-        out.writelines(prime + " 1\n" for prime in primes)
-    with open(os.path.join(folder, "r%d.pla" % seed), "w") as out:
-        out.write(".i %d\n.o 1\n.type fd\n" % RANDOM_INPUTS)
-        out.writelines(format(x, "0%db" % RANDOM_INPUTS) + " 1\n" for x in on)
-        out.writelines(format(x, "0%db" % RANDOM_INPUTS) + " -\n" for x in dc)
-        out.write(".e\n")
+        elif kind == 5:
+            dont_care.append(point)
+    lines = [".i %d" % inputs]
+    for directive, numbers in ((".m", on), (".d", dont_care)):
+        for start in range(0, len(numbers), 20):
+            lines += [directive, " ".join(str(n) for n in numbers[start:start + 20])]
+    return "\n".join(lines) + "\n"
 
 
-def run(solver, pla, primes, seconds):
-    line = subprocess.run([solver, pla, primes, str(seconds)], capture_output=True, text=True,
-                          check=True).stdout.split()
-    return line[1:]  # columns rows coreRows cover bound status seconds
+def run_measured(program, path, budget):
+    """One whole run: its JSON result, seconds, and its peak memory in KiB
+    (from GNU time when it is at /usr/bin/time, else 0)."""
+    command = [program, "--format", "json", "--budget", str(budget), path]
+    timed = os.path.exists(GNU_TIME)
+    if timed:
+        command = [GNU_TIME, "-f", "peak %M"] + command
+    started = time.perf_counter()
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    seconds = time.perf_counter() - started
+    errors = done.stderr.decode().strip().splitlines()
+    peak = 0
+    if timed and errors and errors[-1].startswith("peak "):
+        peak = int(errors.pop()[5:])
+    if done.returncode != 0:
+        raise RuntimeError("%s: status %d: %s" % (path, done.returncode, " ".join(errors)))
+    return json.loads(done.stdout), seconds, peak
+
+
+def verdict(name, result, seconds, known):
+    """Whether the run meets its targets, as the table says it."""
+    if known is None:
+        return "bound only"
+    if result["result"] != "optimal":
+        return "not proven"
+    if result["cubes"] != known:
+        return "WRONG"
+    target = TARGET_SECONDS.get(name, DEFAULT_TARGET)
+    return "yes" if seconds <= target else "slow (target %g s)" % target
+
+
+def table(rows):
+    lines = ["| file | primes | cubes | result | lower bound | known | time, s | peak memory, MB | target met |",
+             "|---|---:|---:|---|---:|---:|---:|---:|---|"]
+    for name, result, seconds, peak, known, met in rows:
+        lines.append("| %s | %s | %d | %s | %d | %s | %.2f | %.0f | %s |" % (
+            name, format(result["primes"], ","), result["cubes"], result["result"],
+            result["lowerBound"], "" if known is None else known, seconds, peak / 1024.0, met))
+    return "\n".join(lines) + "\n"
+
+
+def write_readme(text, budget):
+    body = ("%s\n\n`bench/coverBench.py` (pimgen-cover in whole runs, once each, budget %g s; "
+            "time to the proof when optimal; the machine is shared, so times vary by +-50 %%).\n\n%s"
+            % (SECTION, budget, text))
+    old = open(README).read() if os.path.exists(README) else "# Benchmarks\n"
+    start = old.find(SECTION)
+    if start < 0:
+        new = old.rstrip("\n") + "\n\n" + body
+    else:
+        end = old.find("\n## ", start + len(SECTION))
+        new = old[:start] + body + ("" if end < 0 else old[end:])
+    with open(README, "w") as out:
+        out.write(new)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--only", nargs="*", help="run only these names (rSEED for random ones)")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", default=os.path.join(ROOT, "build", "pimgen-cover"))
+    parser.add_argument("--budget", type=float, default=60.0)
+    parser.add_argument("--smoke", action="store_true")
+    parser.add_argument("--readme", action="store_true")
     arguments = parser.parse_args()
-    solver = os.path.join(arguments.build, "bench", "pimgen-cover-bench")
-    pimgen = os.path.join(arguments.build, "pimgen")
-    print("| input | columns | rows | core rows | cover | bound | known | status | s | budget s |")
-    print("|---|---:|---:|---:|---:|---:|---:|---|---:|---:|")
-    with tempfile.TemporaryDirectory() as folder:
-        for name, known, seconds in FILES:
-            if arguments.only and name not in arguments.only:
+    budget = 5.0 if arguments.smoke else arguments.budget
+    names = SMOKE if arguments.smoke else sorted(MINIMA, key=lambda n: (MINIMA[n] or 10**6, n))
+    rows, failed = [], False
+    with tempfile.TemporaryDirectory() as scratch:
+        inputs = [(name, os.path.join(BENCHMARK, name + ".pla"), MINIMA[name]) for name in names]
+        for index in range(0 if arguments.smoke else RANDOM_FUNCTIONS):
+            path = os.path.join(scratch, "random%d.pla" % index)
+            with open(path, "w") as out:
+                out.write(random_description(index, RANDOM_INPUTS))
+            inputs.append(("random %d inputs #%d" % (RANDOM_INPUTS, index), path, None))
+        for name, path, known in inputs:
+            try:
+                result, seconds, peak = run_measured(arguments.program, path, budget)
+            except (RuntimeError, ValueError) as error:
+                print("%s: %s" % (name, error), file=sys.stderr)
+                failed = True
                 continue
-            primes = os.path.join(folder, name + ".primes")
-            with gzip.open(os.path.join(BENCHMARK, "expected", name + ".primes.gz"), "rb") as packed:
-                with open(primes, "wb") as out:
-                    out.write(packed.read())
-            fields = run(solver, os.path.join(BENCHMARK, name + ".pla"), primes, seconds)
-            print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" %
-                  (name, *fields[:5], known if known else "", *fields[5:], seconds))
-            sys.stdout.flush()
-        for seed in RANDOM_SEEDS:
-            name = "r%d" % seed
-            if arguments.only and name not in arguments.only:
-                continue
-            random_function(folder, seed, pimgen)
-            fields = run(solver, os.path.join(folder, name + ".pla"),
-                         os.path.join(folder, name + ".primes"), 10)
-            print("| random %s | %s | %s | %s | %s | %s |  | %s | %s | 10 |" %
-                  (name, *fields[:5], *fields[5:]))
-            sys.stdout.flush()
+            met = verdict(name, result, seconds, known)
+            failed = failed or met == "WRONG"
+            rows.append((name, result, seconds, peak, known, met))
+            print("%s: %d cubes, %s, %.2f s" % (name, result["cubes"], result["result"], seconds),
+                  file=sys.stderr)
+    text = table(rows)
+    print(text, end="")
+    if arguments.readme:
+        write_readme(text, budget)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -5,11 +5,13 @@ order it leaves them: the order of the pimgen command's report.
 """
 
 import os
-from typing import Iterable, List, Literal, SupportsIndex, Tuple, Union, overload
+from typing import IO, Iterable, List, Literal, SupportsIndex, Tuple, Union, overload
 
 __version__: str
 
+# The library's engine names, as ENGINES lists them (a test checks both).
 Engine = Literal["automatic", "dense", "recursive"]
+ENGINES: Tuple[Engine, ...]
 Numbers = Iterable[SupportsIndex]
 Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
@@ -87,3 +89,65 @@ def report(
 def report(function: Function, /, *, engine: Engine = ...) -> str: ...
 def read(path: Path) -> Function:
     """Reads a description file as the pimgen command does; raises a ReadError."""
+
+PlaType = Literal["f", "fd", "fr", "fdr", "r", "dr"]
+CubePair = Tuple[str, str]
+
+class Cover:
+    """A cover of cubes with several outputs, as a Berkeley PLA file gives it.
+
+    The cubes are (inputs, outputs) pairs of strings in file order. Equal
+    when every attribute is; pickles.
+    """
+
+    warnings: Tuple[Tuple[int, str], ...]
+    def __init__(
+        self,
+        inputs: SupportsIndex,
+        outputs: SupportsIndex,
+        cubes: Iterable[CubePair] = ...,
+        type: PlaType = ...,
+        input_names: Iterable[str] = ...,
+        output_names: Iterable[str] = ...,
+        phase: str = ...,
+    ) -> None: ...
+    @property
+    def inputs(self) -> int:
+        """The input count (.i)."""
+    @property
+    def outputs(self) -> int:
+        """The output count (.o)."""
+    @property
+    def type(self) -> PlaType:
+        """The PLA type (.type)."""
+    @property
+    def input_names(self) -> Tuple[str, ...]:
+        """The names of .ilb; empty when not given."""
+    @property
+    def output_names(self) -> Tuple[str, ...]:
+        """The names of .ob; empty when not given."""
+    @property
+    def phase(self) -> str:
+        """The .phase, one '0' or '1' per output; empty when not given."""
+    @property
+    def cubes(self) -> Tuple[CubePair, ...]:
+        """The cubes in file order."""
+    def __eq__(self, other: object) -> bool: ...
+
+class PlaError(ValueError):
+    """A PLA file or cover the library refuses: "NAME:LINE: message"."""
+
+    line: int
+    message: str
+
+class LimitError(RuntimeError):
+    """A call found more primes than its max_primes allows."""
+
+def read_pla(source: Union[Path, bytes, bytearray, memoryview, IO[str], IO[bytes]]) -> Cover:
+    """Reads a Berkeley PLA file (a path, its bytes or a file object) as pimgen-pla does."""
+
+def multi_output_primes(cover: Cover, *, max_primes: int = ...) -> List[CubePair]:
+    """Every multi-output prime of cover as (inputs, outputs), sorted by text."""
+
+def pla_text(cover: Cover) -> str:
+    """The cover as a PLA file."""
