@@ -3,6 +3,7 @@
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
 #include "../report/report.h"
+#include "cOptions.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -391,3 +392,8 @@ void pimgen_prime_text(int32_t variables, uint32_t ones, uint32_t dashes, char* 
 }
 
 } // extern "C"
+
+bool optionsOfC(const pimgen_options* options, pimgen::Options& converted)
+{
+    return optionsOf(options, converted);
+}

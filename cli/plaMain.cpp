@@ -1,15 +1,21 @@
-// pimgen-pla: reads a Berkeley PLA and writes every prime implicant of each
-// of its outputs, as PLA blocks or JSON lines, or one output as a pimgen
-// description.
+// pimgen-pla: reads a Berkeley PLA and writes its multi-output prime
+// implicants as one PLA or one JSON document; or each output's own primes;
+// or one output as a pimgen description.
 //
-// Exit status: 0 on success; 1 when the input cannot be read or used, or
-// the output cannot be written; 2 for bad arguments. Messages go to
-// standard error, each on one line that starts with "pimgen-pla: ".
+// Exit status: 0 on success; 1 when the input cannot be read or used, the
+// --max-primes limit is passed, or the output cannot be written; 2 for bad
+// arguments. Messages go to standard error, each on one line that starts
+// with "pimgen-pla: ". Every check that can refuse a run comes before the
+// first byte of the answer, so a refused run leaves standard output empty.
 
+#include "../api/plaPrimes.h"
+#include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
+#include "../report/output.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -23,7 +29,7 @@
 namespace
 {
 
-constexpr int EXIT_OK = 0;            // every selected output written
+constexpr int EXIT_OK = 0;            // the answer written
 constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
 constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
 
@@ -33,23 +39,26 @@ const char* const USAGE_HINT = "Try 'pimgen-pla --help' for more information.\n"
 // What --help prints.
 const char* const HELP_TEXT =
     "Usage: pimgen-pla [OPTION]... FILE\n"
-    "Writes every prime implicant of each output of the Berkeley PLA FILE\n"
-    "(- for standard input), in the order of pimgen's report.\n"
+    "Writes every multi-output prime implicant of the Berkeley PLA FILE\n"
+    "(- for standard input) as one PLA, rows sorted by their text.\n"
     "\n"
-    "  --format pla|json   a PLA block per output (the default), or a JSON\n"
-    "                      object per output and line\n"
-    "  --output NAME       only the output NAME; give it again for more outputs\n"
+    "  --format pla|json   one PLA (the default) or one JSON document; with\n"
+    "                      --each-output, a JSON object per output and line\n"
+    "  --each-output       each output's own primes, one block per output\n"
+    "  --output NAME|INDEX only these outputs (by name or index from 0); give it\n"
+    "                      again or list them with commas for more\n"
+    "  --max-primes N      stop, writing nothing, once more than N primes are found\n"
     "  --to-description    the one selected output as a pimgen description file\n"
     "  -h, --help          print this help and exit\n"
     "  --version           print the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when FILE cannot be read or used or the output\n"
-    "cannot be written, 2 for bad arguments. See pimgen-pla(1).\n";
+    "Exit status: 0 on success, 1 when FILE cannot be read or used, the limit is\n"
+    "passed or the output cannot be written, 2 for bad arguments. See pimgen-pla(1).\n";
 
-// What is written for the selected outputs.
+// What is written.
 enum class Format : std::uint8_t {
-    pla,         // a PLA block per output
-    json,        // a JSON line per output
+    pla,         // one PLA
+    json,        // one JSON document, or a JSON line per output
     description, // the one output as a pimgen description
 };
 
@@ -57,7 +66,9 @@ enum class Format : std::uint8_t {
 struct Arguments {
     Format format = Format::pla;
     bool formatGiven = false;         // --format or --to-description was given
-    std::vector<std::string> outputs; // --output names, in the order given
+    bool eachOutput = false;          // --each-output
+    std::vector<std::string> outputs; // --output names and indices, in the order given
+    std::int64_t maxPrimes = 0;       // --max-primes; 0 for no limit
     const char* path = nullptr;       // the input file; "-" for standard input
     bool help = false;                // --help: print the help and nothing else
     bool version = false;             // --version: print the version and nothing else
@@ -91,10 +102,49 @@ bool applyFormat(Arguments& arguments, const std::string& value, std::string& pr
     return false;
 }
 
-// --output NAME, once per name.
-bool applyOutput(Arguments& arguments, const std::string& value, std::string&)
+// --output NAME|INDEX, or several with commas between them.
+bool applyOutput(Arguments& arguments, const std::string& value, std::string& problem)
 {
-    arguments.outputs.push_back(value);
+    std::size_t start = 0;
+    for (std::size_t comma = value.find(','); start <= value.size();
+         comma = value.find(',', start)) {
+        const std::size_t end = comma == std::string::npos ? value.size() : comma;
+        if (end == start) {
+            problem = "--output takes names or indices with commas between, not '" + value + "'";
+            return false;
+        }
+        arguments.outputs.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
+}
+
+// --each-output
+bool applyEachOutput(Arguments& arguments, const std::string&, std::string&)
+{
+    arguments.eachOutput = true;
+    return true;
+}
+
+// The largest --max-primes: beyond it no run fits in memory anyway, and
+// the count stays far from the end of std::int64_t.
+constexpr std::int64_t MAX_PRIMES_LIMIT = std::int64_t{1} << 48;
+
+// --max-primes N, N from 1.
+bool applyMaxPrimes(Arguments& arguments, const std::string& value, std::string& problem)
+{
+    std::int64_t count = 0;
+    const bool digits = !value.empty() && value.size() <= 15 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    for (const char c : digits ? value : std::string()) {
+        count = count * 10 + (c - '0');
+    }
+    if (!digits || count < 1 || count > MAX_PRIMES_LIMIT) {
+        problem = "--max-primes takes a number from 1 to " + std::to_string(MAX_PRIMES_LIMIT) +
+                  ", not '" + value + "'";
+        return false;
+    }
+    arguments.maxPrimes = count;
     return true;
 }
 
@@ -130,7 +180,9 @@ const struct {
     OptionApply apply;
 } optionTable[] = {
     {"--format", true, applyFormat},
+    {"--each-output", false, applyEachOutput},
     {"--output", true, applyOutput},
+    {"--max-primes", true, applyMaxPrimes},
     {"--to-description", false, applyToDescription},
     {"--help", false, applyHelp},
     {"-h", false, applyHelp},
@@ -206,140 +258,244 @@ std::string inputName(const char* path)
     return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
 }
 
-// Prints the message of a bad input, with its line where it has one;
-// returns EXIT_BAD_INPUT.
-int badInput(const std::string& name, const PlaError& error)
+// Prints a message about the input, with its line where it has one.
+void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
 {
-    const std::string where = error.line > 0 ? name + ":" + std::to_string(error.line) : name;
-    std::fprintf(stderr, "pimgen-pla: %s: %s\n", where.c_str(), error.message.c_str());
+    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
+    std::fprintf(stderr, "pimgen-pla: %s: %s\n", where.c_str(), text.c_str());
+}
+
+// Prints the message of a bad input; returns EXIT_BAD_INPUT.
+int badInput(const std::string& name, std::int32_t line, const std::string& text)
+{
+    printInputMessage(name, line, text);
     return EXIT_BAD_INPUT;
 }
 
-// Reads the input file; returns EXIT_OK or the status to end with.
-int readInput(const char* path, PlaFile& pla)
+// Reads the input file, printing its warnings; returns EXIT_OK or the
+// status to end with.
+int readInput(const char* path, PlaRead& read)
 {
     const bool standardInput = std::strcmp(path, "-") == 0;
     std::FILE* const input = standardInput ? stdin : std::fopen(path, "rb");
     if (input == nullptr) {
-        return badInput(inputName(path), PlaError{0, std::strerror(errno)});
+        return badInput(inputName(path), 0, std::strerror(errno));
     }
-    PlaError error;
-    const bool read = readPla(input, pla, error);
+    PlaSource source{input, nullptr, 0, 0};
+    pimgen::PlaDiagnostics diagnostics;
+    const pimgen::Status status = readPla(source, read, diagnostics);
     if (!standardInput) {
         std::fclose(input);
     }
-    return read ? EXIT_OK : badInput(inputName(path), error);
-}
-
-// The outputs to write, in file order.
-struct Selection {
-    bool all = true;                  // every output; no --output was given
-    std::vector<std::int32_t> chosen; // the indices of the --output names, ascending, once each
-};
-
-// How many outputs the selection writes.
-std::int32_t selectedCount(const Selection& selection, const PlaFile& pla)
-{
-    return selection.all ? pla.outputCount : static_cast<std::int32_t>(selection.chosen.size());
-}
-
-// Fills selection from the --output names; returns EXIT_OK or the status to
-// end with.
-int selectOutputs(const Arguments& arguments, const PlaFile& pla, Selection& selection)
-{
-    selection.all = arguments.outputs.empty();
-    for (const std::string& name : arguments.outputs) {
-        const std::int32_t index = plaOutputIndex(pla, name);
-        if (index < 0) {
-            return badArguments(inputName(arguments.path) + " has no output '" + name + "'");
-        }
-        selection.chosen.push_back(index);
+    for (const pimgen::PlaDiagnostics::Message& warning : diagnostics.warnings) {
+        printInputMessage(inputName(path), warning.line, "warning: " + warning.text);
     }
-    std::sort(selection.chosen.begin(), selection.chosen.end());
-    selection.chosen.erase(std::unique(selection.chosen.begin(), selection.chosen.end()),
-                           selection.chosen.end());
-    const std::int32_t count = selectedCount(selection, pla);
-    if (arguments.format == Format::description && count != 1) {
-        return badArguments("--to-description writes one output; " + inputName(arguments.path) +
-                            " has " + std::to_string(count) + ": choose one with --output");
+    if (status != pimgen::Status::ok) {
+        return badInput(inputName(path), diagnostics.error.line, diagnostics.error.text);
     }
     return EXIT_OK;
 }
 
-// Appends what the format makes of one output to text.
-bool appendOutput(const PlaFile& pla, std::int32_t output, Format format, std::string& text,
-                  PlaError& error)
+// The names of every output, comma-separated, for a message.
+std::string outputNameList(const pimgen::Cover& cover)
 {
-    if (format == Format::description) {
-        pimgen::Function function;
-        const bool made = functionFromPla(pla, output, function, error);
-        if (made) {
-            appendDescription(function, text);
-        }
-        return made;
+    std::string list;
+    for (std::int32_t output = 0; output < cover.outputs; ++output) {
+        list += (output == 0 ? "" : ", ") + plaOutputName(cover, output);
     }
-    std::vector<pimgen::Prime> primes;
-    if (!primesFromPla(pla, output, primes, error)) {
-        return false;
-    }
-    if (format == Format::pla) {
-        appendPlaBlock(pla, output, primes, text);
-    } else {
-        appendJsonLine(pla, output, primes, text);
-    }
-    return true;
+    return list;
 }
 
-// Writes each selected output as soon as it is made; an output that cannot
-// be made ends the run after the ones before it.
-int writeOutputs(const Arguments& arguments, const PlaFile& pla)
+// Fills selected with the outputs to write: the --output ones in file
+// order, once each, or every output. Returns EXIT_OK or the status to end
+// with.
+int selectOutputs(const Arguments& arguments, const pimgen::Cover& cover,
+                  std::vector<std::int32_t>& selected)
 {
-    Selection selection;
-    const int selected = selectOutputs(arguments, pla, selection);
-    if (selected != EXIT_OK) {
-        return selected;
-    }
-    for (std::int32_t index = 0; index < selectedCount(selection, pla); ++index) {
-        const std::int32_t output =
-            selection.all ? index : selection.chosen[static_cast<std::size_t>(index)];
-        std::string text;
-        PlaError error;
-        if (!appendOutput(pla, output, arguments.format, text, error)) {
-            return badInput(inputName(arguments.path), error);
+    for (const std::string& name : arguments.outputs) {
+        const std::int32_t index = plaOutputIndex(cover, name);
+        if (index < 0) {
+            return badArguments(inputName(arguments.path) + " has no output '" + name +
+                                "'; its outputs are " + outputNameList(cover));
         }
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        selected.push_back(index);
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    if (arguments.outputs.empty()) {
+        for (std::int32_t output = 0; output < cover.outputs; ++output) {
+            selected.push_back(output);
+        }
+    }
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    if (arguments.format == Format::description && selected.size() != 1) {
+        return badArguments("--to-description writes one output; " + inputName(arguments.path) +
+                            " has " + std::to_string(selected.size()) +
+                            ": choose one with --output");
+    }
+    return EXIT_OK;
+}
+
+// The message of a call that found no primes to write.
+int failedCall(const Arguments& arguments, pimgen::Status status, const std::string& message)
+{
+    const std::string name = inputName(arguments.path);
+    if (status == pimgen::Status::limitReached) {
+        return badInput(name, 0,
+                        "more than " + std::to_string(arguments.maxPrimes) +
+                            " primes (--max-primes); nothing written");
+    }
+    return badInput(name, 0, message.empty() ? pimgen::statusText(status) : message);
+}
+
+// Whether selected is every output of cover, in order.
+bool selectsAll(const pimgen::Cover& cover, const std::vector<std::int32_t>& selected)
+{
+    return selected.size() == static_cast<std::size_t>(cover.outputs);
+}
+
+// The header of the answer: the selected outputs' names, type fd (the
+// primes are written as ON-set cubes) and no phase.
+pimgen::Cover answerHeader(const pimgen::Cover& cover, const std::vector<std::int32_t>& selected)
+{
+    pimgen::Cover header = coverOfOutputs(cover, selected, false);
+    header.type = pimgen::PlaType::fd;
+    header.phase.clear();
+    return header;
+}
+
+// The multi-output primes of the selected outputs, as one PLA or one JSON
+// document.
+int multiOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
+                      const std::vector<std::int32_t>& selected, std::string& text)
+{
+    pimgen::Options options;
+    options.maxPrimes = arguments.maxPrimes;
+    cubes::CubeList primes;
+    std::string message;
+    const pimgen::Status status =
+        selectsAll(cover, selected)
+            ? multiOutputPrimeCubes(cover, options, primes, message)
+            : multiOutputPrimeCubes(coverOfOutputs(cover, selected), options, primes, message);
+    if (status != pimgen::Status::ok) {
+        return failedCall(arguments, status, message);
+    }
+    const pimgen::Cover header = answerHeader(cover, selected);
+    if (arguments.format == Format::json) {
+        appendPrimesJson(header, primes, text);
+        return EXIT_OK;
+    }
+    appendPlaHeader(header, cubes::cubeCount(primes), text);
+    appendPrimeRows(primes, text);
+    text += ".e\n";
+    return EXIT_OK;
+}
+
+// Each selected output's own primes: one PLA with a block of rows per
+// output, or a JSON line per output.
+int eachOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
+                     const std::vector<std::int32_t>& selected, std::string& text)
+{
+    pimgen::Options options;
+    options.maxPrimes = arguments.maxPrimes;
+    std::vector<cubes::CubeList> primes;
+    std::string message;
+    const pimgen::Status status = eachOutputPrimeCubes(cover, selected, options, primes, message);
+    if (status != pimgen::Status::ok) {
+        return failedCall(arguments, status, message);
+    }
+    if (arguments.format == Format::json) {
+        for (std::size_t index = 0; index < selected.size(); ++index) {
+            appendOutputJsonLine(plaOutputName(cover, selected[index]), primes[index], text);
+        }
+        return EXIT_OK;
+    }
+    const pimgen::Cover header = answerHeader(cover, selected);
+    std::size_t count = 0;
+    for (const cubes::CubeList& own : primes) {
+        count += cubes::cubeCount(own);
+    }
+    appendPlaHeader(header, count, text);
+    for (std::size_t index = 0; index < primes.size(); ++index) {
+        std::string outputPart(selected.size(), '0');
+        outputPart[index] = '1';
+        for (std::size_t row = 0; row < cubes::cubeCount(primes[index]); ++row) {
+            text += inputText(primes[index].shape, cubes::cubeAt(primes[index], row));
+            text += (cover.inputs > 0 ? " " : "") + outputPart + '\n';
+        }
+    }
+    text += ".e\n";
+    return EXIT_OK;
+}
+
+// The one selected output as a pimgen description.
+int descriptionAnswer(const Arguments& arguments, const PlaRead& read, std::int32_t output,
+                      std::string& text)
+{
+    pimgen::Function function;
+    PlaError error;
+    if (!functionFromPla(read, output, function, error)) {
+        return badInput(inputName(arguments.path), error.line, error.message);
+    }
+    appendDescription(function, text);
+    return EXIT_OK;
+}
+
+// Writes text whole, waiting on a full pipe; returns the exit status.
+int writeAnswer(const std::string& text)
+{
+    OutputSink out = streamSink(stdout);
+    if (!writeBytes(out, text.data(), text.size()) || !flushOutput(out)) {
         std::fprintf(stderr, "pimgen-pla: write error: %s\n", std::strerror(errno));
         return EXIT_BAD_INPUT;
     }
     return EXIT_OK;
 }
 
-// Reads the input and writes its outputs; returns the exit status.
+// Reads the input, makes the whole answer and then writes it; returns the
+// exit status.
 int run(const Arguments& arguments)
 {
-    PlaFile pla;
-    const int read = readInput(arguments.path, pla);
-    return read != EXIT_OK ? read : writeOutputs(arguments, pla);
+    PlaRead read;
+    const int readStatus = readInput(arguments.path, read);
+    if (readStatus != EXIT_OK) {
+        return readStatus;
+    }
+    std::vector<std::int32_t> selected;
+    const int selectStatus = selectOutputs(arguments, read.cover, selected);
+    if (selectStatus != EXIT_OK) {
+        return selectStatus;
+    }
+    std::string text;
+    const int made = arguments.format == Format::description
+                         ? descriptionAnswer(arguments, read, selected[0], text)
+                     : arguments.eachOutput
+                         ? eachOutputAnswer(arguments, read.cover, selected, text)
+                         : multiOutputAnswer(arguments, read.cover, selected, text);
+    return made != EXIT_OK ? made : writeAnswer(text);
 }
 
 } // namespace
 
 int main(int argumentCount, char* argumentVector[])
 {
+#ifdef SIGPIPE
+    // A reader that closes the pipe makes writes fail instead of ending the
+    // process, so the run ends with its message and status.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    // The answer goes out in one block; without a buffer in between, a write
+    // that fails leaves exactly the bytes before it.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     Arguments arguments;
     std::string problem;
     if (!parseArguments(argumentCount, argumentVector, arguments, problem)) {
         return badArguments(problem);
     }
     if (arguments.help) {
-        std::fputs(HELP_TEXT, stdout);
-        return EXIT_OK;
+        return writeAnswer(HELP_TEXT);
     }
     if (arguments.version) {
-        std::puts("pimgen-pla " PIMGEN_VERSION_TEXT);
-        return EXIT_OK;
+        return writeAnswer("pimgen-pla " PIMGEN_VERSION_TEXT "\n");
     }
     try {
         return run(arguments);

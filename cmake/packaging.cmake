@@ -50,7 +50,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
 caveats_from_readme(${readme} PIMGEN_CAVEATS)
 configure_file(${PROJECT_SOURCE_DIR}/doc/pimgen.1.in ${PROJECT_BINARY_DIR}/pimgen.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/doc/pimgen-pla.1.in ${PROJECT_BINARY_DIR}/pimgen-pla.1 @ONLY)
-set(commandPages pimgen pimgen-pla)
+configure_file(${PROJECT_SOURCE_DIR}/doc/pimgen-cover.1.in ${PROJECT_BINARY_DIR}/pimgen-cover.1 @ONLY)
+set(commandPages pimgen pimgen-pla pimgen-cover)
 
 set(cExample ${PROJECT_SOURCE_DIR}/examples/report.c)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cExample})
@@ -67,7 +68,7 @@ else()
   set(programFolder ${CMAKE_INSTALL_BINDIR})
   set(developmentOnly)
 endif()
-install(TARGETS pimgen pimgen-pla RUNTIME DESTINATION ${programFolder} COMPONENT Runtime)
+install(TARGETS pimgen pimgen-pla pimgen-cover RUNTIME DESTINATION ${programFolder} COMPONENT Runtime)
 
 # The library for other projects: find_package(pimgen) and the imported
 # target pimgen::pimgen, pkg-config's pimgen.pc, the public headers and the
@@ -183,6 +184,7 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
 else()
   install(FILES ${PROJECT_BINARY_DIR}/pimgen.1 ${PROJECT_BINARY_DIR}/pimgen-pla.1
+                ${PROJECT_BINARY_DIR}/pimgen-cover.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
           RENAME copyright COMPONENT Runtime)
@@ -203,7 +205,8 @@ else()
       "pimgen reads the description of a single-output Boolean function (its\n"
       "variable count, ON-set minterms and don't-care minterms) and prints every\n"
       "prime implicant, computed by the Quine-McCluskey tabular method.\n"
-      "pimgen-pla does the same for every output of a Berkeley PLA file.\n"
+      "pimgen-pla does the same for every output of a Berkeley PLA file, and\n"
+      "pimgen-cover writes a minimum cover: the fewest primes that cover it.\n"
       "MIT licence: /usr/share/doc/pimgen/copyright.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libpimgen-dev)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -15,36 +15,67 @@ namespace
 // What a cube's output character adds to that output's function.
 enum class PointRole : std::uint8_t { none, on, dontCare, off };
 
-// A set of points of the input space of a type fr or fdr file, one bit each.
+// A set of points of the input space, one bit each.
 using PointBits = std::vector<std::uint32_t>;
 
-// What an output character means for the type (see PlaType).
-PointRole roleOf(PlaType type, char part)
+// ON and OFF change places for an output whose phase is 0.
+PointRole phased(PointRole role, bool swapped)
 {
-    const bool hasDontCares = type == PlaType::fd || type == PlaType::fdr;
-    const bool hasOffSet = type == PlaType::fr || type == PlaType::fdr;
-    if (part == '1') {
+    if (swapped && role == PointRole::on) {
+        return PointRole::off;
+    }
+    if (swapped && role == PointRole::off) {
         return PointRole::on;
     }
-    if (part == '-' && hasDontCares) {
+    return role;
+}
+
+// Whether output number output of read has its ON- and OFF-sets swapped.
+bool swappedOutput(const PlaRead& read, std::int32_t output)
+{
+    return !read.cover.phase.empty() && read.cover.phase[static_cast<std::size_t>(output)] == '0';
+}
+
+// What an output character means for the type (see pla/cubeFunction.h).
+PointRole roleOf(pimgen::PlaType type, char part)
+{
+    using pimgen::PlaType;
+    const bool givesOn =
+        type == PlaType::f || type == PlaType::fd || type == PlaType::fr || type == PlaType::fdr;
+    const bool givesDontCare = type == PlaType::fd || type == PlaType::fdr || type == PlaType::dr;
+    if (part == '1' && givesOn) {
+        return PointRole::on;
+    }
+    if (part == '-' && givesDontCare) {
         return PointRole::dontCare;
     }
-    if (part == '0' && hasOffSet) {
+    if (part == '0' && type != PlaType::f && type != PlaType::fd) {
         return PointRole::off;
     }
     return PointRole::none;
 }
 
-// True for the types whose points outside the ON- and OFF-sets are don't-cares.
-bool completesRest(PlaType type)
+// The set that the points no cube lists belong to.
+PointRole restRole(pimgen::PlaType type)
 {
-    return type == PlaType::fr || type == PlaType::fdr;
+    using pimgen::PlaType;
+    if (type == PlaType::f || type == PlaType::fd) {
+        return PointRole::off;
+    }
+    return type == PlaType::fr || type == PlaType::fdr ? PointRole::dontCare : PointRole::on;
 }
 
-// The name of a type that completesRest.
-const char* completingTypeName(PlaType type)
+// The role of output's character in cube for read's type and phase.
+PointRole cubeRole(const PlaRead& read, std::int32_t output, const pimgen::Cube& cube)
 {
-    return type == PlaType::fr ? "fr" : "fdr";
+    return phased(roleOf(read.cover.type, cube.outputs[static_cast<std::size_t>(output)]),
+                  swappedOutput(read, output));
+}
+
+// The set of the rest for output, after its phase.
+PointRole outputRestRole(const PlaRead& read, std::int32_t output)
+{
+    return phased(restRole(read.cover.type), swappedOutput(read, output));
 }
 
 // The inputs left of the PLA_NUMBER_WIDTH rightmost; they have no bit.
@@ -100,31 +131,23 @@ std::int32_t numberOf(std::uint32_t point)
     return static_cast<std::int32_t>(point);
 }
 
-// The point over n inputs (at most 32) as 0s and 1s, input 0 first.
-std::string pointText(std::int32_t n, std::uint32_t point)
-{
-    std::string text;
-    for (std::int32_t position = 0; position < n; ++position) {
-        text += (point >> (n - 1 - position) & 1u) != 0u ? '1' : '0';
-    }
-    return text;
-}
-
 // An error of the line that names the output.
-PlaError outputError(const PlaFile& pla, std::int32_t output, std::int32_t line,
+PlaError outputError(const PlaRead& read, std::int32_t output, std::int32_t line,
                      const std::string& problem)
 {
-    return PlaError{line, "output " + plaOutputName(pla, output) + ": " + problem};
+    return PlaError{line, "output " + plaOutputName(read.cover, output) + ": " + problem};
 }
 
 // Checks the cube against the limits of one output; adds its points to total.
-bool cubeFits(const PlaFile& pla, std::int32_t output, const PlaCube& cube, PointRole role,
+bool cubeFits(const PlaRead& read, std::int32_t output, std::size_t index, PointRole role,
               std::int64_t& total, PlaError& error)
 {
-    const std::size_t wide = wideInputs(pla.inputCount);
+    const pimgen::Cube& cube = read.cover.cubes[index];
+    const std::int32_t line = read.cubeLines[index];
+    const std::size_t wide = wideInputs(read.cover.inputs);
     const std::size_t high = cube.inputs.find_first_not_of('0');
     if (high < wide) {
-        error = outputError(pla, output, cube.line,
+        error = outputError(read, output, line,
                             "input " + std::to_string(high) + " is '" + cube.inputs[high] +
                                 "': above 32 inputs, all but the 32 rightmost must be 0");
         return false;
@@ -134,7 +157,7 @@ bool cubeFits(const PlaFile& pla, std::int32_t output, const PlaCube& cube, Poin
     }
     total += pointCount(masksOf(cube.inputs));
     if (total > PLA_MAX_POINTS) {
-        error = outputError(pla, output, cube.line,
+        error = outputError(read, output, line,
                             "more than 2^26 (" + std::to_string(PLA_MAX_POINTS) +
                                 ") minterms and don't-cares");
         return false;
@@ -142,41 +165,33 @@ bool cubeFits(const PlaFile& pla, std::int32_t output, const PlaCube& cube, Poin
     return true;
 }
 
-// Checks every limit before anything is expanded.
-bool outputFits(const PlaFile& pla, std::int32_t output, PlaError& error)
+// The name of a set, as messages give it.
+const char* roleName(PointRole role)
 {
-    if (completesRest(pla.type) && pla.inputCount > PLA_MAX_COMPLETED_INPUTS) {
-        error = outputError(pla, output, pla.typeLine,
-                            std::string("type ") + completingTypeName(pla.type) +
-                                " makes the rest of the 2^" + std::to_string(pla.inputCount) +
-                                " input points don't-care; the limit is 2^26 points");
+    return role == PointRole::on ? "ON" : "don't-care";
+}
+
+// Checks every limit before anything is expanded.
+bool outputFits(const PlaRead& read, std::int32_t output, PlaError& error)
+{
+    const PointRole rest = outputRestRole(read, output);
+    if (rest != PointRole::off && read.cover.inputs > PLA_MAX_COMPLETED_INPUTS) {
+        const std::string cause = std::string("type ") + plaTypeName(read.cover.type) +
+                                  (swappedOutput(read, output) ? " with phase 0" : "");
+        error =
+            outputError(read, output, read.typeLine,
+                        cause + " makes the rest of the 2^" + std::to_string(read.cover.inputs) +
+                            " input points " + roleName(rest) + "; the limit is 2^26 points");
         return false;
     }
     std::int64_t total = 0;
-    for (const PlaCube& cube : pla.cubes) {
-        const PointRole role = roleOf(pla.type, cube.outputs[static_cast<std::size_t>(output)]);
-        if (role != PointRole::none && !cubeFits(pla, output, cube, role, total, error)) {
+    for (std::size_t index = 0; index < read.cover.cubes.size(); ++index) {
+        const PointRole role = cubeRole(read, output, read.cover.cubes[index]);
+        if (role != PointRole::none && !cubeFits(read, output, index, role, total, error)) {
             return false;
         }
     }
     return true;
-}
-
-// Types f and fd: every cube's points, in file order.
-void listCubes(const PlaFile& pla, std::int32_t output, pimgen::Function& function)
-{
-    for (const PlaCube& cube : pla.cubes) {
-        const PointRole role = roleOf(pla.type, cube.outputs[static_cast<std::size_t>(output)]);
-        if (role == PointRole::none) {
-            continue;
-        }
-        std::vector<std::int32_t>& list =
-            role == PointRole::on ? function.minterms : function.dontCares;
-        forEachPoint(masksOf(cube.inputs), [&](std::uint32_t point) {
-            list.push_back(numberOf(point));
-            return true;
-        });
-    }
 }
 
 // True when point is in the set.
@@ -191,100 +206,76 @@ void addPoint(PointBits& bits, std::uint32_t point)
     bits[point / 32u] |= std::uint32_t{1} << (point % 32u);
 }
 
-// The ON-, don't-care and OFF-sets of a type fr or fdr output so far.
-struct PointSets {
-    PointBits on;       // the points of the ON-set
-    PointBits dontCare; // the points of the listed don't-care set
-    PointBits off;      // the points of the OFF-set
-};
-
-// Marks the cube's points in their set and lists the ON and don't-care
-// ones; false at the first point that the OFF-set shares with another set.
-bool markCube(const PlaCube& cube, PointRole role, std::int32_t n, PointSets& sets,
-              pimgen::Function& function, std::string& problem)
+// Lists the ON and don't-care points of every cube, in file order, but for
+// the don't-cares in off (when given).
+void listCubes(const PlaRead& read, std::int32_t output, const PointBits* off,
+               pimgen::Function& function)
 {
-    PointBits& own = role == PointRole::on         ? sets.on
-                     : role == PointRole::dontCare ? sets.dontCare
-                                                   : sets.off;
-    return forEachPoint(masksOf(cube.inputs), [&](std::uint32_t point) {
-        const bool clash = role == PointRole::off
-                               ? hasPoint(sets.on, point) || hasPoint(sets.dontCare, point)
-                               : hasPoint(sets.off, point);
-        if (clash) {
-            const bool onSide = role == PointRole::on || hasPoint(sets.on, point);
-            problem = "minterm " + std::to_string(point) + " (" + pointText(n, point) +
-                      ") is in both the " + (onSide ? "ON-set" : "don't-care set") +
-                      " and the OFF-set";
-            return false;
+    for (const pimgen::Cube& cube : read.cover.cubes) {
+        const PointRole role = cubeRole(read, output, cube);
+        if (role != PointRole::on && role != PointRole::dontCare) {
+            continue;
         }
-        addPoint(own, point);
-        if (role != PointRole::off) {
-            (role == PointRole::on ? function.minterms : function.dontCares)
-                .push_back(numberOf(point));
-        }
-        return true;
-    });
+        std::vector<std::int32_t>& list =
+            role == PointRole::on ? function.minterms : function.dontCares;
+        forEachPoint(masksOf(cube.inputs), [&](std::uint32_t point) {
+            if (off == nullptr || role == PointRole::on || !hasPoint(*off, point)) {
+                list.push_back(numberOf(point));
+            }
+            return true;
+        });
+    }
 }
 
-// Types fr and fdr: the cubes' points in file order, then every point of no
-// set as a don't-care, ascending.
-bool listCompleted(const PlaFile& pla, std::int32_t output, pimgen::Function& function,
-                   PlaError& error)
+// Marks the points of the cubes with role in bits.
+void markCubes(const PlaRead& read, std::int32_t output, PointRole role, PointBits& bits)
 {
-    const std::uint32_t size = std::uint32_t{1} << pla.inputCount;
+    for (const pimgen::Cube& cube : read.cover.cubes) {
+        if (cubeRole(read, output, cube) == role) {
+            forEachPoint(masksOf(cube.inputs), [&](std::uint32_t point) {
+                addPoint(bits, point);
+                return true;
+            });
+        }
+    }
+}
+
+// An output whose rest is ON or don't-care: the cubes' points in file order
+// (a don't-care that is OFF left out), then every point of no set, ascending,
+// in the rest's list.
+void listCompleted(const PlaRead& read, std::int32_t output, pimgen::Function& function)
+{
+    const std::uint32_t size = std::uint32_t{1} << read.cover.inputs;
     const std::size_t words = (size + 31u) / 32u;
-    PointSets sets{PointBits(words, 0u), PointBits(words, 0u), PointBits(words, 0u)};
-    for (const PlaCube& cube : pla.cubes) {
-        const PointRole role = roleOf(pla.type, cube.outputs[static_cast<std::size_t>(output)]);
-        std::string problem;
-        if (role != PointRole::none &&
-            !markCube(cube, role, pla.inputCount, sets, function, problem)) {
-            error = outputError(pla, output, cube.line, problem);
-            return false;
-        }
-    }
+    PointBits listed(words, 0u);
+    PointBits off(words, 0u);
+    markCubes(read, output, PointRole::off, off);
+    listCubes(read, output, &off, function);
+    markCubes(read, output, PointRole::on, listed);
+    markCubes(read, output, PointRole::dontCare, listed);
+    std::vector<std::int32_t>& rest =
+        outputRestRole(read, output) == PointRole::on ? function.minterms : function.dontCares;
     for (std::uint32_t point = 0; point < size; ++point) {
-        if (!hasPoint(sets.on, point) && !hasPoint(sets.dontCare, point) &&
-            !hasPoint(sets.off, point)) {
-            function.dontCares.push_back(numberOf(point));
+        if (!hasPoint(listed, point) && !hasPoint(off, point)) {
+            rest.push_back(numberOf(point));
         }
     }
-    return true;
 }
 
 } // namespace
 
-bool functionFromPla(const PlaFile& pla, std::int32_t output, pimgen::Function& function,
+bool functionFromPla(const PlaRead& read, std::int32_t output, pimgen::Function& function,
                      PlaError& error)
 {
     function = pimgen::Function{};
-    function.variables = pla.inputCount;
-    if (!outputFits(pla, output, error)) {
+    function.variables = read.cover.inputs;
+    if (!outputFits(read, output, error)) {
         return false;
     }
-    if (!completesRest(pla.type)) {
-        listCubes(pla, output, function);
-        return true;
-    }
-    if (!listCompleted(pla, output, function, error)) {
-        function = pimgen::Function{};
-        return false;
-    }
-    return true;
-}
-
-bool primesFromPla(const PlaFile& pla, std::int32_t output, std::vector<pimgen::Prime>& primes,
-                   PlaError& error)
-{
-    primes.clear();
-    pimgen::Function function;
-    if (!functionFromPla(pla, output, function, error)) {
-        return false;
-    }
-    const pimgen::Status status = pimgen::findPrimes(function, pimgen::Options{}, primes);
-    if (status != pimgen::Status::ok) {
-        error = outputError(pla, output, 0, pimgen::statusText(status));
-        return false;
+    if (outputRestRole(read, output) == PointRole::off) {
+        listCubes(read, output, nullptr, function);
+    } else {
+        listCompleted(read, output, function);
     }
     return true;
 }

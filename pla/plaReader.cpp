@@ -1,12 +1,16 @@
-// Reading a PLA: lines, words, the directives of the header and the cubes.
+// Reading a PLA as the field's tools read it: lines, words, keywords and
+// cubes.
 //
 // A line ends at a line feed. A # starts a comment that runs to the end of
 // its line. Blanks (space, tab, carriage return, vertical tab, form feed)
-// separate words; a line without words is skipped. A line whose first word
-// starts with a full stop is a directive; any other line is a cube, whose
-// blanks are dropped wherever they stand. A UTF-8 byte-order mark at the
-// start of the input is skipped.
+// and | separate words; a line without words is skipped. A line whose first
+// word starts with a full stop holds a keyword. Every other line before .i
+// is a title and skipped with a warning; after .i and .o its characters,
+// blanks dropped, are gathered into cubes of .i + .o characters each, so
+// that a cube may run over several lines and a line may hold several
+// cubes. A UTF-8 byte-order mark at the start of the input is skipped.
 
+#include "cubeFunction.h"
 #include "pla.h"
 
 #include <algorithm>
@@ -16,8 +20,9 @@
 namespace
 {
 
-// Outputs without .ob are called out0, out1, ...
+// Outputs without .ob are called out0, out1, ..., inputs in0, in1, ...
 const char* const DEFAULT_OUTPUT_NAME = "out";
+const char* const DEFAULT_INPUT_NAME = "in";
 
 // Editors on Windows may start a UTF-8 file with it; it is skipped.
 const char* const UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
@@ -25,39 +30,52 @@ const char* const UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // The highest line number kept: a line count above it would wrap.
 constexpr std::int32_t MAX_LINE = 0x7FFFFFFE;
 
-// Where the reader stands: the line read last and the lines of the
-// directives given so far (0 for one not given yet).
+// Where the reader stands.
 struct ReadState {
     std::int32_t line = 0;            // the line being read, from 1
     std::int32_t lineFeeds = 0;       // line feeds read so far
-    std::int32_t inputLine = 0;       // .i
+    std::int32_t inputLine = 0;       // .i; 0 until given
     std::int32_t outputLine = 0;      // .o
     std::int32_t inputNamesLine = 0;  // .ilb
     std::int32_t outputNamesLine = 0; // .ob
-    std::int32_t firstCubeLine = 0;   // the first cube; header directives come before it
+    std::int32_t phaseLine = 0;       // .phase
+    std::string pending;              // the characters of the cube being gathered
+    std::int32_t pendingLine = 0;     // the line that cube started on
     bool ended = false;               // .e or .end was read
 };
 
-// Reads one directive's words (the directive itself first); fills problem
-// and returns false when they are wrong.
-using DirectiveReader = bool (*)(const std::vector<std::string>& words, ReadState& state,
-                                 PlaFile& pla, std::string& problem);
+// Reads one keyword line's words (the keyword first); fills problem and
+// returns false when they are wrong.
+using KeywordReader = bool (*)(const std::vector<std::string>& words, ReadState& state,
+                               PlaRead& read, std::string& problem);
 
 // The characters that separate words, besides the line feed.
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '|';
 }
 
-// Replaces line with the next line of input, without its line feed; sets
+// Takes the next byte of source; EOF at its end.
+int nextByte(PlaSource& source)
+{
+    if (source.stream != nullptr) {
+        return std::getc(source.stream);
+    }
+    if (source.next == source.size) {
+        return EOF;
+    }
+    return static_cast<unsigned char>(source.bytes[source.next++]);
+}
+
+// Replaces line with the next line of source, without its line feed; sets
 // lineFeed when one ended it. False at the end of the input, with nothing
 // read. Reads no byte past the line feed, so that a writer that keeps a pipe
-// open after .e, or after a bad line, has its answer at once.
-bool nextLine(std::FILE* input, std::string& line, bool& lineFeed)
+// open after .e has its answer at once.
+bool nextLine(PlaSource& source, std::string& line, bool& lineFeed)
 {
     line.clear();
     lineFeed = false;
-    for (int c = std::getc(input); c != EOF; c = std::getc(input)) {
+    for (int c = nextByte(source); c != EOF; c = nextByte(source)) {
         if (c == '\n') {
             lineFeed = true;
             return true;
@@ -92,14 +110,11 @@ std::vector<std::string> wordsOf(const std::string& line)
 // PLA_MAX_COUNT.
 bool countFrom(const std::string& word, std::int32_t lowest, std::int32_t& count)
 {
-    if (word.empty() || word.size() > 10) {
+    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != word.npos) {
         return false;
     }
     std::int64_t value = 0;
     for (const char c : word) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
         value = value * 10 + (c - '0');
     }
     if (value < lowest || value > PLA_MAX_COUNT) {
@@ -109,8 +124,7 @@ bool countFrom(const std::string& word, std::int32_t lowest, std::int32_t& count
     return true;
 }
 
-// False, with problem filled, when the directive was given before (its line
-// is given).
+// False, with problem filled, when the keyword was given before.
 bool givenOnce(std::int32_t& givenLine, const ReadState& state, const std::string& name,
                std::string& problem)
 {
@@ -122,7 +136,17 @@ bool givenOnce(std::int32_t& givenLine, const ReadState& state, const std::strin
     return true;
 }
 
-// Reads the one number after the directive, from lowest to PLA_MAX_COUNT.
+// .i and .o set the length of a cube, so they come before the first one.
+bool beforeCubes(const std::string& keyword, const PlaRead& read, std::string& problem)
+{
+    if (read.cubeLines.empty()) {
+        return true;
+    }
+    problem = keyword + " after the first cube (line " + std::to_string(read.cubeLines[0]) + ")";
+    return false;
+}
+
+// Reads the one number after the keyword, from lowest to PLA_MAX_COUNT.
 bool readCount(const std::vector<std::string>& words, std::int32_t lowest, std::int32_t& count,
                std::string& problem)
 {
@@ -135,26 +159,27 @@ bool readCount(const std::vector<std::string>& words, std::int32_t lowest, std::
 }
 
 // .i n
-bool readInputCount(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+bool readInputCount(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
                     std::string& problem)
 {
-    return givenOnce(state.inputLine, state, words[0], problem) &&
-           readCount(words, 0, pla.inputCount, problem);
+    return beforeCubes(words[0], read, problem) &&
+           givenOnce(state.inputLine, state, words[0], problem) &&
+           readCount(words, 0, read.cover.inputs, problem);
 }
 
 // .o m
-bool readOutputCount(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+bool readOutputCount(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
                      std::string& problem)
 {
-    return givenOnce(state.outputLine, state, words[0], problem) &&
-           readCount(words, 1, pla.outputCount, problem);
+    return beforeCubes(words[0], read, problem) &&
+           givenOnce(state.outputLine, state, words[0], problem) &&
+           readCount(words, 1, read.cover.outputs, problem);
 }
 
-// Takes the names after the directive, one per counted input or output.
+// Takes the words after the keyword, one per counted input or output.
 bool readNames(const std::vector<std::string>& words, std::int32_t countLine, std::int32_t count,
-               std::vector<std::string>& names, std::string& problem)
+               const char* countName, std::vector<std::string>& names, std::string& problem)
 {
-    const std::string countName = words[0] == ".ilb" ? ".i" : ".o";
     if (countLine == 0) {
         problem = words[0] + " before " + countName;
         return false;
@@ -171,22 +196,25 @@ bool readNames(const std::vector<std::string>& words, std::int32_t countLine, st
 }
 
 // .ilb, one name per input.
-bool readInputNames(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+bool readInputNames(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
                     std::string& problem)
 {
     return givenOnce(state.inputNamesLine, state, words[0], problem) &&
-           readNames(words, state.inputLine, pla.inputCount, pla.inputNames, problem);
+           readNames(words, state.inputLine, read.cover.inputs, ".i", read.cover.inputNames,
+                     problem);
 }
 
-// Output names select outputs on the command line, so each is given once.
-bool readOutputNames(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+// .ob, one name per output. Names select outputs on the command line, so
+// each is given once.
+bool readOutputNames(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
                      std::string& problem)
 {
     if (!givenOnce(state.outputNamesLine, state, words[0], problem) ||
-        !readNames(words, state.outputLine, pla.outputCount, pla.outputNames, problem)) {
+        !readNames(words, state.outputLine, read.cover.outputs, ".o", read.cover.outputNames,
+                   problem)) {
         return false;
     }
-    std::vector<std::string> sorted = pla.outputNames;
+    std::vector<std::string> sorted = read.cover.outputNames;
     std::sort(sorted.begin(), sorted.end());
     const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
     if (twice != sorted.end()) {
@@ -196,35 +224,55 @@ bool readOutputNames(const std::vector<std::string>& words, ReadState& state, Pl
     return true;
 }
 
-// .type f, fd, fr or fdr.
-bool readType(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
+// .type and its names; PlaType's values in order.
+const char* const TYPE_NAMES[] = {"f", "fd", "fr", "fdr", "r", "dr"};
+static_assert(static_cast<int>(pimgen::PlaType::dr) == 5, "TYPE_NAMES follows PlaType");
+
+// .type f, fd, fr, fdr, r or dr.
+bool readType(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
               std::string& problem)
 {
-    if (!givenOnce(pla.typeLine, state, words[0], problem)) {
+    if (!givenOnce(read.typeLine, state, words[0], problem)) {
         return false;
     }
-    static const struct {
-        const char* name;
-        PlaType type;
-    } types[] = {
-        {"f", PlaType::f}, {"fd", PlaType::fd}, {"fr", PlaType::fr}, {"fdr", PlaType::fdr}};
-    for (const auto& entry : types) {
-        if (words.size() == 2 && words[1] == entry.name) {
-            pla.type = entry.type;
+    for (std::int32_t type = 0; type < 6; ++type) {
+        if (words.size() == 2 && words[1] == TYPE_NAMES[type]) {
+            read.cover.type = static_cast<pimgen::PlaType>(type);
             return true;
         }
     }
-    problem = ".type needs one of f, fd, fr and fdr";
+    problem = ".type needs one of f, fd, fr, fdr, r and dr";
     return false;
 }
 
-// .p is a hint for readers that size their tables first; the count must be
-// a number, but need not match.
-bool readCubeCountHint(const std::vector<std::string>& words, ReadState&, PlaFile&,
-                       std::string& problem)
+// .phase: one 0 or 1 per output.
+bool readPhase(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
+               std::string& problem)
 {
-    const bool digitsOnly =
-        words.size() == 2 && words[1].find_first_not_of("0123456789") == std::string::npos;
+    if (!givenOnce(state.phaseLine, state, words[0], problem)) {
+        return false;
+    }
+    if (state.outputLine == 0) {
+        problem = ".phase before .o";
+        return false;
+    }
+    const bool fits = words.size() == 2 && words[1].find_first_not_of("01") == std::string::npos &&
+                      words[1].size() == static_cast<std::size_t>(read.cover.outputs);
+    if (!fits) {
+        problem = ".phase needs one 0 or 1 per output: " + std::to_string(read.cover.outputs);
+        return false;
+    }
+    read.cover.phase = words[1];
+    return true;
+}
+
+// .p is a count for readers that size their tables first; it must be a
+// number, but the cubes end at .e or the end of the input.
+bool readCubeCount(const std::vector<std::string>& words, ReadState&, PlaRead&,
+                   std::string& problem)
+{
+    const bool digitsOnly = words.size() == 2 && !words[1].empty() &&
+                            words[1].find_first_not_of("0123456789") == std::string::npos;
     if (!digitsOnly) {
         problem = ".p needs one number";
     }
@@ -232,40 +280,68 @@ bool readCubeCountHint(const std::vector<std::string>& words, ReadState&, PlaFil
 }
 
 // .e and .end: nothing after them is read.
-bool readEnd(const std::vector<std::string>&, ReadState& state, PlaFile&, std::string&)
+bool readEnd(const std::vector<std::string>&, ReadState& state, PlaRead&, std::string&)
 {
     state.ended = true;
     return true;
 }
 
-// Every directive; those of the header come before the first cube.
+// Keywords of multiple-valued and symbolic PLAs and of state machines.
+bool refuse(const std::vector<std::string>& words, ReadState&, PlaRead&, std::string& problem)
+{
+    problem = words[0] + " is not supported: only PLAs of binary inputs are read";
+    return false;
+}
+
+// Every keyword that is read; any other is skipped with a warning.
 const struct {
     const char* name;
-    bool header;
-    DirectiveReader read;
-} directives[] = {
-    {".i", true, readInputCount},   {".o", true, readOutputCount}, {".ilb", true, readInputNames},
-    {".ob", true, readOutputNames}, {".type", true, readType},     {".p", false, readCubeCountHint},
-    {".e", false, readEnd},         {".end", false, readEnd},
+    KeywordReader read;
+} keywords[] = {
+    {".i", readInputCount},
+    {".o", readOutputCount},
+    {".ilb", readInputNames},
+    {".ob", readOutputNames},
+    {".type", readType},
+    {".phase", readPhase},
+    {".p", readCubeCount},
+    {".e", readEnd},
+    {".end", readEnd},
+    {".mv", refuse},
+    {".kiss", refuse},
+    {".symbolic", refuse},
+    {".symbolic-output", refuse},
+    {".pair", refuse},
+    {".label", refuse},
 };
 
-// Looks the directive up in the table and reads it.
-bool readDirective(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
-                   std::string& problem)
+// A cube half gathered when a keyword or the end of the input comes.
+bool noCubePending(const ReadState& state, const PlaRead& read, std::string& problem)
 {
-    for (const auto& directive : directives) {
-        if (words[0] != directive.name) {
-            continue;
-        }
-        if (directive.header && state.firstCubeLine != 0) {
-            problem = words[0] + " after the first cube (line " +
-                      std::to_string(state.firstCubeLine) + ")";
-            return false;
-        }
-        return directive.read(words, state, pla, problem);
+    if (state.pending.empty()) {
+        return true;
     }
-    problem = "unknown directive '" + words[0] + "'";
+    const std::int64_t wanted = std::int64_t{read.cover.inputs} + read.cover.outputs;
+    problem = "the cube of line " + std::to_string(state.pendingLine) + " ends after " +
+              std::to_string(state.pending.size()) + " of its " + std::to_string(wanted) +
+              " characters";
     return false;
+}
+
+// Looks the keyword up in the table and reads it.
+bool readKeyword(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
+                 pimgen::PlaDiagnostics& diagnostics, std::string& problem)
+{
+    if (!noCubePending(state, read, problem)) {
+        return false;
+    }
+    for (const auto& keyword : keywords) {
+        if (words[0] == keyword.name) {
+            return keyword.read(words, state, read, problem);
+        }
+    }
+    diagnostics.warnings.push_back({state.line, "unknown keyword '" + words[0] + "' skipped"});
+    return true;
 }
 
 // A character as messages show it: in quotes when it prints, else its code.
@@ -279,136 +355,208 @@ std::string shownCharacter(char c)
     return std::string("byte 0x") + hexDigits[byte >> 4] + hexDigits[byte & 0xFu];
 }
 
-// Checks each character of a cube's part against the ones it may hold.
-bool partChecked(const std::string& part, const char* allowed, const char* partName,
-                 const char* allowedText, std::string& problem)
+// The character a cube keeps for c at input or output position, or 0 when
+// c may not stand there: 2 is - in inputs; in outputs 4 is 1, 2 is - and 3
+// is ~.
+char storedCharacter(char c, bool input)
 {
-    const std::size_t wrong = part.find_first_not_of(allowed);
-    if (wrong == std::string::npos) {
-        return true;
+    switch (c) {
+    case '0':
+    case '1':
+    case '-':
+        return c;
+    case '2':
+        return '-';
+    case '4':
+        return input ? '\0' : '1';
+    case '3':
+    case '~':
+        return input ? '\0' : '~';
+    default:
+        return '\0';
     }
-    problem = std::string(partName) + " " + std::to_string(wrong) + " is " +
-              shownCharacter(part[wrong]) + ": " + partName + "s are " + allowedText;
-    return false;
 }
 
-// A cube: its characters without blanks, inputCount of them for the inputs
-// and outputCount for the outputs.
-bool readCube(const std::vector<std::string>& words, ReadState& state, PlaFile& pla,
-              std::string& problem)
+// Hands the gathered characters to the cover as a cube.
+void completeCube(ReadState& state, PlaRead& read)
 {
-    if (state.inputLine == 0 || state.outputLine == 0) {
-        problem = std::string("a cube before ") + (state.inputLine == 0 ? ".i" : ".o");
+    const auto inputs = static_cast<std::size_t>(read.cover.inputs);
+    read.cover.cubes.push_back({state.pending.substr(0, inputs), state.pending.substr(inputs)});
+    read.cubeLines.push_back(state.pendingLine);
+    state.pending.clear();
+}
+
+// Adds one character to the cube being gathered.
+bool gatherCharacter(char c, ReadState& state, PlaRead& read, std::string& problem)
+{
+    const auto inputs = static_cast<std::size_t>(read.cover.inputs);
+    const std::size_t position = state.pending.size();
+    const bool input = position < inputs;
+    const char stored = storedCharacter(c, input);
+    if (stored == '\0') {
+        const std::size_t index = input ? position : position - inputs;
+        problem = std::string(input ? "input " : "output ") + std::to_string(index) + " is " +
+                  shownCharacter(c) +
+                  (input ? ": inputs are 0, 1, - and 2" : ": outputs are 0, 1, -, ~, 2, 3 and 4");
         return false;
     }
-    std::string text;
-    for (const std::string& word : words) {
-        text += word;
+    if (position == 0) {
+        state.pendingLine = state.line;
     }
-    const std::size_t inputs = static_cast<std::size_t>(pla.inputCount);
-    const std::size_t wanted = inputs + static_cast<std::size_t>(pla.outputCount);
-    if (text.size() != wanted) {
-        problem = "cube length " + std::to_string(text.size()) + "; .i " +
-                  std::to_string(pla.inputCount) + " and .o " + std::to_string(pla.outputCount) +
-                  " make " + std::to_string(wanted);
-        return false;
+    state.pending += stored;
+    if (state.pending.size() == inputs + static_cast<std::size_t>(read.cover.outputs)) {
+        completeCube(state, read);
     }
-    PlaCube cube{text.substr(0, inputs), text.substr(inputs), state.line};
-    if (!partChecked(cube.inputs, "01-", "input", "0, 1 or -", problem) ||
-        !partChecked(cube.outputs, "01-2~", "output", "0, 1, -, 2 or ~", problem)) {
-        return false;
-    }
-    std::replace(cube.outputs.begin(), cube.outputs.end(), '2', '-');
-    if (state.firstCubeLine == 0) {
-        state.firstCubeLine = state.line;
-    }
-    pla.cubes.push_back(std::move(cube));
     return true;
 }
 
-// One line: nothing, a directive or a cube.
-bool readLine(const std::string& line, ReadState& state, PlaFile& pla, std::string& problem)
+// A line of cube characters, or a title before .i.
+bool readCubeLine(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
+                  pimgen::PlaDiagnostics& diagnostics, std::string& problem)
+{
+    if (state.inputLine == 0) {
+        diagnostics.warnings.push_back({state.line, "line before .i without a keyword skipped"});
+        return true;
+    }
+    if (state.outputLine == 0) {
+        problem = "a cube before .o";
+        return false;
+    }
+    for (const std::string& word : words) {
+        for (const char c : word) {
+            if (!gatherCharacter(c, state, read, problem)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// One line: nothing, a keyword or cube characters.
+bool readLine(const std::string& line, ReadState& state, PlaRead& read,
+              pimgen::PlaDiagnostics& diagnostics, std::string& problem)
 {
     const std::vector<std::string> words = wordsOf(line);
     if (words.empty()) {
         return true;
     }
     if (words[0][0] == '.') {
-        return readDirective(words, state, pla, problem);
+        return readKeyword(words, state, read, diagnostics, problem);
     }
-    return readCube(words, state, pla, problem);
+    return readCubeLine(words, state, read, diagnostics, problem);
 }
 
 // The checks at .e or at the end of the input.
-bool finish(const ReadState& state, std::string& problem)
+bool finish(const ReadState& state, const PlaRead& read, std::string& problem)
 {
     if (state.inputLine == 0 || state.outputLine == 0) {
         problem = std::string("the PLA ends without ") + (state.inputLine == 0 ? ".i" : ".o");
         return false;
     }
-    return true;
+    return noCubePending(state, read, problem);
 }
 
-} // namespace
-
-bool readPla(std::FILE* input, PlaFile& pla, PlaError& error)
+// The clash of a point both ON and OFF, on the later cube's line.
+bool consistent(const PlaRead& read, pimgen::PlaDiagnostics::Message& error)
 {
-    pla = PlaFile{};
+    const OnOffClash clash = findOnOffClash(read.cover);
+    if (!clash.found) {
+        return true;
+    }
+    const bool laterOn =
+        read.cover.cubes[clash.later].outputs[static_cast<std::size_t>(clash.output)] == '1';
+    error.line = read.cubeLines[clash.later];
+    error.text = "output " + plaOutputName(read.cover, clash.output) + " is " +
+                 (laterOn ? "1" : "0") + " here and " + (laterOn ? "0" : "1") +
+                 " in the cube of line " + std::to_string(read.cubeLines[clash.earlier]) +
+                 ", at a point of both";
+    return false;
+}
+
+// Reads every line; fills error and returns the status of a failure.
+pimgen::Status readLines(PlaSource& source, PlaRead& read, pimgen::PlaDiagnostics& diagnostics)
+{
     ReadState state;
     std::string line;
     bool lineFeed = false;
-    while (!state.ended && nextLine(input, line, lineFeed)) {
+    pimgen::PlaDiagnostics::Message& error = diagnostics.error;
+    while (!state.ended && nextLine(source, line, lineFeed)) {
         state.line = state.lineFeeds + 1;
         state.lineFeeds += lineFeed ? 1 : 0;
         if (state.line == 1 && line.compare(0, 3, UTF8_BYTE_ORDER_MARK) == 0) {
             line.erase(0, 3);
         }
         if (state.line > MAX_LINE) {
-            error = PlaError{state.line, "more than " + std::to_string(MAX_LINE) + " lines"};
-            return false;
+            error = {state.line, "more than " + std::to_string(MAX_LINE) + " lines"};
+            return pimgen::Status::formatError;
         }
-        if (!readLine(line, state, pla, error.message)) {
+        if (!readLine(line, state, read, diagnostics, error.text)) {
             error.line = state.line;
-            return false;
+            return pimgen::Status::formatError;
         }
     }
-    if (std::ferror(input) != 0) {
-        error = PlaError{0, std::string("read error: ") + std::strerror(errno)};
-        return false;
+    if (source.stream != nullptr && std::ferror(source.stream) != 0) {
+        error = {0, std::string("read error: ") + std::strerror(errno)};
+        return pimgen::Status::readFailed;
     }
     if (!state.ended) {
         // The end of the input stands on the line after the last line feed.
         state.line = state.lineFeeds + 1;
     }
-    if (!finish(state, error.message)) {
+    if (!finish(state, read, error.text)) {
         error.line = state.line;
-        return false;
+        return pimgen::Status::formatError;
     }
-    return true;
+    return consistent(read, error) ? pimgen::Status::ok : pimgen::Status::formatError;
 }
 
-std::string plaOutputName(const PlaFile& pla, std::int32_t output)
+} // namespace
+
+pimgen::Status readPla(PlaSource& source, PlaRead& read, pimgen::PlaDiagnostics& diagnostics)
 {
-    if (pla.outputNames.empty()) {
+    read = PlaRead{};
+    diagnostics = pimgen::PlaDiagnostics{};
+    const pimgen::Status status = readLines(source, read, diagnostics);
+    if (status != pimgen::Status::ok) {
+        read = PlaRead{};
+    }
+    return status;
+}
+
+const char* plaTypeName(pimgen::PlaType type)
+{
+    return TYPE_NAMES[static_cast<std::int32_t>(type)];
+}
+
+std::string plaOutputName(const pimgen::Cover& cover, std::int32_t output)
+{
+    if (cover.outputNames.empty()) {
         return DEFAULT_OUTPUT_NAME + std::to_string(output);
     }
-    return pla.outputNames[static_cast<std::size_t>(output)];
+    return cover.outputNames[static_cast<std::size_t>(output)];
 }
 
-std::int32_t plaOutputIndex(const PlaFile& pla, const std::string& name)
+std::string plaInputName(const pimgen::Cover& cover, std::int32_t input)
 {
-    if (pla.outputNames.empty()) {
-        // out0, out1, ...: the number written as to_string writes it.
-        const std::size_t prefix = std::strlen(DEFAULT_OUTPUT_NAME);
-        std::int32_t output = 0;
-        const bool named = name.compare(0, prefix, DEFAULT_OUTPUT_NAME) == 0 &&
-                           countFrom(name.substr(prefix), 0, output) &&
-                           name.substr(prefix) == std::to_string(output);
-        return named && output < pla.outputCount ? output : -1;
+    if (cover.inputNames.empty()) {
+        return DEFAULT_INPUT_NAME + std::to_string(input);
     }
-    const auto found = std::find(pla.outputNames.begin(), pla.outputNames.end(), name);
-    if (found == pla.outputNames.end()) {
-        return -1;
+    return cover.inputNames[static_cast<std::size_t>(input)];
+}
+
+std::int32_t plaOutputIndex(const pimgen::Cover& cover, const std::string& name)
+{
+    const auto found = std::find(cover.outputNames.begin(), cover.outputNames.end(), name);
+    if (found != cover.outputNames.end()) {
+        return static_cast<std::int32_t>(found - cover.outputNames.begin());
     }
-    return static_cast<std::int32_t>(found - pla.outputNames.begin());
+    // out0, out1, ... without .ob, and an index in decimal as to_string
+    // writes it either way.
+    const std::size_t prefix = std::strlen(DEFAULT_OUTPUT_NAME);
+    const bool defaultName =
+        cover.outputNames.empty() && name.compare(0, prefix, DEFAULT_OUTPUT_NAME) == 0;
+    const std::string number = defaultName ? name.substr(prefix) : name;
+    std::int32_t output = 0;
+    const bool named = countFrom(number, 0, output) && number == std::to_string(output);
+    return named && output < cover.outputs ? output : -1;
 }

@@ -1,6 +1,7 @@
-// Writing an output's primes as a PLA block or a JSON line, and a function
-// as a pimgen description.
+// Writing primes as PLA rows or JSON, and a function as a pimgen
+// description.
 
+#include "cubeFunction.h"
 #include "pla.h"
 
 namespace
@@ -21,26 +22,16 @@ void appendWords(const char* directive, const std::vector<std::string>& words, s
     text += '\n';
 }
 
-// Appends name as a JSON string, in quotes: a quote, a backslash and the
-// control characters are escaped, every other byte passes as it is.
-void appendJsonString(const std::string& name, std::string& text)
+// Appends a JSON array of the names of count inputs or outputs (name
+// makes each).
+template <typename Name> void appendJsonNames(std::int32_t count, Name name, std::string& text)
 {
-    static const char hexDigits[] = "0123456789abcdef";
-    text += '"';
-    for (const char c : name) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (byte < 0x20u) {
-            text += "\\u00";
-            text += hexDigits[byte >> 4];
-            text += hexDigits[byte & 0xFu];
-        } else {
-            text += c;
-        }
+    text += '[';
+    for (std::int32_t index = 0; index < count; ++index) {
+        text += index == 0 ? "" : ",";
+        appendJsonString(name(index), text);
     }
-    text += '"';
+    text += ']';
 }
 
 // One block of the directive per line of numbers, each line as long as
@@ -66,32 +57,85 @@ void appendNumberBlocks(const char* directive, const std::vector<std::int32_t>& 
 
 } // namespace
 
-void appendPlaBlock(const PlaFile& pla, std::int32_t output,
-                    const std::vector<pimgen::Prime>& primes, std::string& text)
+void appendJsonString(const std::string& name, std::string& text)
 {
-    text += ".i " + std::to_string(pla.inputCount) + "\n.o 1\n";
-    if (!pla.inputNames.empty()) {
-        appendWords(".ilb", pla.inputNames, text);
+    static const char hexDigits[] = "0123456789abcdef";
+    text += '"';
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20u) {
+            text += "\\u00";
+            text += hexDigits[byte >> 4];
+            text += hexDigits[byte & 0xFu];
+        } else {
+            text += c;
+        }
     }
-    appendWords(".ob", {plaOutputName(pla, output)}, text);
-    text += ".p " + std::to_string(primes.size()) + '\n';
-    for (const pimgen::Prime prime : primes) {
-        text += pimgen::primeText(pla.inputCount, prime);
-        text += pla.inputCount > 0 ? " 1\n" : "1\n";
-    }
-    text += ".e\n";
+    text += '"';
 }
 
-void appendJsonLine(const PlaFile& pla, std::int32_t output,
-                    const std::vector<pimgen::Prime>& primes, std::string& text)
+void appendPrimeRows(const cubes::CubeList& primes, std::string& text)
+{
+    const cubes::CubeShape& shape = primes.shape;
+    for (std::size_t index = 0; index < cubes::cubeCount(primes); ++index) {
+        const std::uint64_t* prime = cubes::cubeAt(primes, index);
+        text += inputText(shape, prime);
+        text += shape.inputs > 0 ? " " : "";
+        text += outputText(shape, prime);
+        text += '\n';
+    }
+}
+
+void appendPlaHeader(const pimgen::Cover& header, std::size_t count, std::string& text)
+{
+    text += ".i " + std::to_string(header.inputs) + "\n.o " + std::to_string(header.outputs) + '\n';
+    if (!header.inputNames.empty()) {
+        appendWords(".ilb", header.inputNames, text);
+    }
+    if (!header.outputNames.empty()) {
+        appendWords(".ob", header.outputNames, text);
+    }
+    if (header.type != pimgen::PlaType::fd) {
+        text += std::string(".type ") + plaTypeName(header.type) + '\n';
+    }
+    if (!header.phase.empty()) {
+        text += ".phase " + header.phase + '\n';
+    }
+    text += ".p " + std::to_string(count) + '\n';
+}
+
+void appendPrimesJson(const pimgen::Cover& header, const cubes::CubeList& primes, std::string& text)
+{
+    const cubes::CubeShape& shape = primes.shape;
+    text += "{\"inputs\":" + std::to_string(header.inputs);
+    text += ",\"outputs\":" + std::to_string(header.outputs) + ",\"inputNames\":";
+    appendJsonNames(
+        header.inputs, [&](std::int32_t input) { return plaInputName(header, input); }, text);
+    text += ",\"outputNames\":";
+    appendJsonNames(
+        header.outputs, [&](std::int32_t output) { return plaOutputName(header, output); }, text);
+    text += ",\"primeCount\":" + std::to_string(cubes::cubeCount(primes)) + ",\"primes\":[";
+    for (std::size_t index = 0; index < cubes::cubeCount(primes); ++index) {
+        const std::uint64_t* prime = cubes::cubeAt(primes, index);
+        text += index == 0 ? "[\"" : ",[\"";
+        text += inputText(shape, prime) + "\",\"" + outputText(shape, prime) + "\"]";
+    }
+    text += "]}\n";
+}
+
+void appendOutputJsonLine(const std::string& outputName, const cubes::CubeList& primes,
+                          std::string& text)
 {
     text += "{\"name\":";
-    appendJsonString(plaOutputName(pla, output), text);
-    text += ",\"variables\":" + std::to_string(pla.inputCount);
-    text += ",\"primeCount\":" + std::to_string(primes.size()) + ",\"primes\":[";
-    for (std::size_t index = 0; index < primes.size(); ++index) {
+    appendJsonString(outputName, text);
+    text += ",\"variables\":" + std::to_string(primes.shape.inputs);
+    text += ",\"primeCount\":" + std::to_string(cubes::cubeCount(primes)) + ",\"primes\":[";
+    for (std::size_t index = 0; index < cubes::cubeCount(primes); ++index) {
         text += index == 0 ? "\"" : ",\"";
-        text += pimgen::primeText(pla.inputCount, primes[index]);
+        text += inputText(primes.shape, cubes::cubeAt(primes, index));
         text += '"';
     }
     text += "]}\n";

@@ -5,6 +5,7 @@
 
 #include "../include/pimgen/pimgen.hpp"
 #include "sampleFunctions.h"
+#include "testFiles.h"
 #include "testSupport.h"
 
 #include <cerrno>
@@ -69,10 +70,7 @@ Options optionsWith(Engine engine)
 // runs at once do not share it.
 std::string temporaryPath(const char* suffix)
 {
-    static int serial = 0;
-    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "pimgen." + test->test_suite_name() + "." + test->name() + "." +
-           std::to_string(++serial) + suffix;
+    return testFilePath("pimgen", suffix);
 }
 
 std::string fileBytes(const std::string& path)
@@ -375,7 +373,7 @@ TEST(Library, ReturnsTheStatusOfEachFailureAndLeavesItsOutputEmpty)
 TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
 {
     std::vector<std::string> texts;
-    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::limitReached);
+    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::internalError);
          ++value) {
         SCOPED_TRACE(value);
         const std::string text = pimgen::statusText(static_cast<Status>(value));
@@ -384,7 +382,7 @@ TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
         EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), text));
         texts.push_back(text);
     }
-    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(11)));
+    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(12)));
     EXPECT_STREQ("", pimgen::commandMessage(Status::ok));
     EXPECT_STREQ("File open error!!\n", pimgen::commandMessage(Status::openFailed));
     EXPECT_STREQ("Out of memory!!\n", pimgen::commandMessage(Status::outOfMemory));

@@ -32,7 +32,8 @@ typedef enum pimgen_status {
     PIMGEN_CANCELLED = 7,                   /* the options' cancel token was set during the call */
     PIMGEN_WRITE_FAILED = 8,                /* a write failed; what was written is a prefix */
     PIMGEN_BAD_ARGUMENT = 9,                /* a NULL handle or pointer, or an unknown engine */
-    PIMGEN_LIMIT_REACHED = 10               /* more primes than the limit allows */
+    PIMGEN_LIMIT_REACHED = 10,              /* more primes than the limit allows */
+    PIMGEN_INTERNAL_ERROR = 11              /* a result failed the library's own check */
 } pimgen_status;
 
 /* Which engine finds the primes; all give the same primes in the same order.

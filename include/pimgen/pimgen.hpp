@@ -35,6 +35,7 @@ enum class Status : std::int32_t {
     writeFailed = 8,             // the output took no more bytes; what it got is a prefix
     badArgument = 9,             // an engine or a pointer that the call cannot take
     limitReached = 10,           // more primes than Options::maxPrimes allows
+    internalError = 11,          // a result failed the library's own check and was withheld
 };
 
 // A short English description of status, for messages of the caller's own.

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Multi-output primes of the benchmark PLA files: times and checks.
+
+Runs a command on every file of tests/pla/benchmark in whole runs (the median
+of three), reads the primes it prints (one per line, "INPUTS OUTPUTS", the
+canonical form), compares them with expected/NAME.primes.gz and prints a
+Markdown table: the file, its inputs, outputs, primes, time, peak memory
+(when GNU time is at /usr/bin/time), espresso's time from the folder's
+README, the ratio, and whether the target is met.
+
+The command is a parameter: `--command "build/bench/pimgen-cube-primes {}"`
+({} is the file; without it the file is appended). `--smoke` runs only the
+files that espresso does in under 50 ms, once each; `--check` only compares.
+The exit status is 1 when a file's primes differ from the expected ones.
+"""
+
+import argparse
+import gzip
+import os
+import shlex
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BENCHMARK = os.path.join(HERE, "..", "tests", "pla", "benchmark")
+GNU_TIME = "/usr/bin/time"
+# A file that espresso does in under this many seconds is "small": its own
+# target is this bound, not a ratio.
+SMALL_SECONDS = 0.05
+# On the other files the target is this fraction of espresso's time.
+TARGET_RATIO = 0.5
+# Files with a target of their own, in seconds.
+OWN_TARGETS = {"mark1": 0.1, "bc0": 0.1, "signet": 1.0, "ex1010": 0.5, "misj": 5.0}
+# Files without an expected list: the bound on a run.
+UNLISTED_SECONDS = 60.0
+
+
+def readme_rows():
+    """{file: (espresso seconds or None, primes or None)} from the README table."""
+    rows = {}
+    with open(os.path.join(BENCHMARK, "README.md"), encoding="utf-8") as readme:
+        for line in readme:
+            fields = [field.strip() for field in line.strip().strip("|").split("|")]
+            if len(fields) < 3 or fields[0] in ("file", "") or fields[0].startswith("-"):
+                continue
+            if not os.path.exists(os.path.join(BENCHMARK, fields[0] + ".pla")):
+                continue
+            seconds = None if fields[2].startswith(">") else float(fields[2])
+            primes = None if "not" in fields[1] else int(fields[1].replace(",", ""))
+            rows[fields[0]] = (seconds, primes)
+    return rows
+
+
+def pla_size(path):
+    """(inputs, outputs) from the .i and .o lines of a PLA file."""
+    sizes = {}
+    with open(path, encoding="latin-1") as pla:
+        for line in pla:
+            words = line.split()
+            if len(words) >= 2 and words[0] in (".i", ".o"):
+                sizes[words[0]] = int(words[1])
+            if len(sizes) == 2:
+                break
+    return sizes.get(".i", 0), sizes.get(".o", 0)
+
+
+def expected_rows(name):
+    path = os.path.join(BENCHMARK, "expected", name + ".primes.gz")
+    if not os.path.exists(path):
+        return None
+    with gzip.open(path, "rt", encoding="ascii") as expected:
+        return expected.read().splitlines()
+
+
+def command_for(template, path):
+    words = shlex.split(template)
+    if any("{}" in word for word in words):
+        return [word.replace("{}", path) for word in words]
+    return words + [path]
+
+
+def run_once(template, path, timeout):
+    """(seconds, peak KiB or None, stdout lines, status) of one whole run."""
+    command = command_for(template, path)
+    memory_file = None
+    if os.path.exists(GNU_TIME):
+        memory_file = path + ".time.%d" % os.getpid()
+        memory_file = os.path.join("/tmp", os.path.basename(memory_file))
+        command = [GNU_TIME, "-f", "%M", "-o", memory_file] + command
+    start = time.perf_counter()
+    try:
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=timeout, check=False)
+    except subprocess.TimeoutExpired:
+        return None, None, None, "timeout"
+    seconds = time.perf_counter() - start
+    peak = None
+    if memory_file:
+        try:
+            with open(memory_file, encoding="ascii") as memory:
+                peak = int(memory.read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            peak = None
+        if os.path.exists(memory_file):
+            os.remove(memory_file)
+    return seconds, peak, done.stdout.decode("ascii", "replace").splitlines(), done.returncode
+
+
+def target_seconds(name, espresso):
+    if name in OWN_TARGETS:
+        return OWN_TARGETS[name]
+    if espresso is None:
+        return UNLISTED_SECONDS
+    if espresso < SMALL_SECONDS:
+        return SMALL_SECONDS
+    return TARGET_RATIO * espresso
+
+
+def measure(name, template, rounds, timeout):
+    path = os.path.join(BENCHMARK, name + ".pla")
+    times, peaks, rows, status = [], [], None, 0
+    for _ in range(rounds):
+        seconds, peak, rows, status = run_once(template, path, timeout)
+        if seconds is None or status != 0:
+            return None, None, rows, status
+        times.append(seconds)
+        if peak is not None:
+            peaks.append(peak)
+    return statistics.median(times), (max(peaks) if peaks else None), rows, status
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--command", required=True,
+                        help='the command line; {} stands for the PLA file')
+    parser.add_argument("--smoke", action="store_true",
+                        help="only the files espresso does in under 50 ms, one run each")
+    parser.add_argument("--check", action="store_true", help="one run each, no table")
+    parser.add_argument("--large", action="store_true",
+                        help="only the files with an expected list that --smoke leaves out")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--timeout", type=float, default=UNLISTED_SECONDS)
+    parser.add_argument("files", nargs="*", help="names (without .pla); all by default")
+    arguments = parser.parse_args()
+
+    readme = readme_rows()
+    names = arguments.files or sorted(readme)
+    if arguments.smoke:
+        names = [name for name in names
+                 if readme[name][0] is not None and readme[name][0] < SMALL_SECONDS]
+    if arguments.large:
+        names = [name for name in names
+                 if readme[name][0] is not None and readme[name][0] >= SMALL_SECONDS]
+    rounds = 1 if (arguments.smoke or arguments.check) else arguments.rounds
+
+    failed = False
+    lines = ["| file | inputs | outputs | primes | time, s | peak memory, MiB | espresso, s "
+             "| ratio | target met |", "|---|---:|---:|---:|---:|---:|---:|---:|---|"]
+    for name in names:
+        espresso = readme[name][0]
+        inputs, outputs = pla_size(os.path.join(BENCHMARK, name + ".pla"))
+        seconds, peak, rows, status = measure(name, arguments.command, rounds, arguments.timeout)
+        expected = expected_rows(name)
+        if seconds is None:
+            verdict, count = "no (%s)" % status, "-"
+            failed = failed or expected is not None
+        elif expected is not None and rows != expected:
+            verdict, count = "no (wrong primes)", str(len(rows))
+            failed = True
+        else:
+            within = seconds <= target_seconds(name, espresso)
+            verdict = ("yes" if within else "no") + ("" if expected is not None else " (unchecked)")
+            count = "{:,}".format(len(rows))
+        if arguments.check or arguments.smoke:
+            correct = seconds is not None and "wrong" not in verdict
+            print("%-12s %-8s %s" % (name, "ok" if correct else "FAILED", verdict))
+            continue
+        ratio = "-" if (seconds is None or espresso is None) else "%.2f" % (seconds / espresso)
+        lines.append("| %s | %d | %d | %s | %s | %s | %s | %s | %s |" % (
+            name, inputs, outputs, count, "-" if seconds is None else "%.3f" % seconds,
+            "-" if peak is None else "%.1f" % (peak / 1024.0),
+            "> 60" if espresso is None else "%.3f" % espresso, ratio, verdict))
+        sys.stdout.flush()
+    if not (arguments.check or arguments.smoke):
+        print("\n".join(lines))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,499 @@
+// The cube engine: the recursion over cofactors.
+//
+// For an input x, every multi-output prime of F either leaves x free or
+// binds it. Those that leave x free are exactly the primes of
+// G = F_x AND F_x' (a cube without x is inside F when it is inside both
+// cofactors). A prime p of F_x is x.p, a prime of F, unless p is inside F_x'
+// too, that is, unless p is an implicant of G; then p lies inside a prime g
+// of G, which lies inside a prime of F_x, so p = g. Hence
+//
+//   primes(F) = primes(G) u x.(primes(F_x) - primes(G))
+//                         u x'.(primes(F_x') - primes(G)),
+//
+// where "-" removes equal cubes only: no containment test at the merge. A
+// cover of G is the cubes free in x with the pairwise intersections of the
+// cubes that bind x one way and the other. When x is bound one way only
+// (say no cube has x'), F_x' is the cubes free in x, G is F_x' and there are
+// two calls, not three.
+//
+// Before splitting, the outputs that a cube with every input free lists are
+// set aside: every prime lists them, so the rest is solved without them
+// (see splitOffFullOutputs). Leaves: no cube, and one cube.
+
+#include "cubePrimes.h"
+
+#include "coverOps.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace cubes
+{
+namespace
+{
+
+// Thrown when a sub-function has more primes than the limit: the function
+// itself has at least as many (each of a cofactor's primes, or of G's, is
+// one of F's or equal to one of G's).
+struct LimitReached {
+};
+
+// Sub-covers solved before, with their primes: the three calls of a split
+// meet the same sub-cover again and again (the cofactors of G and of F_x
+// share most of their cubes).
+struct Memo {
+    std::unordered_multimap<std::uint64_t, std::size_t> byHash; // cover hash -> entry
+    std::vector<CubeList> covers;                               // per entry, sorted by words
+    std::vector<CubeList> primes;                               // per entry
+    std::size_t words = 0;                                      // held by both lists
+};
+
+// The memo keeps no more words than this (128 MiB of covers and primes);
+// past it, sub-covers are solved again when met again.
+constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
+
+struct Engine {
+    CubeShape shape;
+    std::int64_t maxPrimes; // 0 for none
+    WorkMeter* meter;
+    Memo memo;
+};
+
+std::size_t wordCount(const CubeShape& shape)
+{
+    return static_cast<std::size_t>(shape.words);
+}
+
+void appendCube(CubeList& list, const std::uint64_t* cube)
+{
+    const std::size_t size = list.words.size();
+    list.words.resize(size + wordCount(list.shape));
+    std::copy(cube, cube + wordCount(list.shape),
+              list.words.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+// How often an input is bound to 0 and to 1 over a cover.
+struct InputCounts {
+    std::vector<std::int32_t> zeros;
+    std::vector<std::int32_t> ones;
+};
+
+InputCounts countLiterals(const CubeList& cover, WorkMeter& meter)
+{
+    const CubeShape& shape = cover.shape;
+    InputCounts counts;
+    counts.zeros.assign(static_cast<std::size_t>(shape.inputs), 0);
+    counts.ones.assign(static_cast<std::size_t>(shape.inputs), 0);
+    const std::size_t count = cubeCount(cover);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t* cube = cubeAt(cover, index);
+        for (std::int32_t word = 0; word < shape.inputWords; ++word) {
+            // A 0 is 0b01 (low bit alone), a 1 is 0b10 (high bit alone).
+            const std::uint64_t w = cube[word];
+            const std::uint64_t zeros = w & ~(w >> 1) & LOW_BITS;
+            const std::uint64_t ones = (w >> 1) & ~w & LOW_BITS;
+            if ((zeros | ones) == 0) {
+                continue;
+            }
+            const std::int32_t first = word * INPUTS_PER_WORD;
+            const std::int32_t last = std::min(shape.inputs, first + INPUTS_PER_WORD);
+            for (std::int32_t input = first; input < last; ++input) {
+                const auto shift = static_cast<std::uint32_t>(2 * (input - first));
+                counts.zeros[static_cast<std::size_t>(input)] +=
+                    static_cast<std::int32_t>((zeros >> shift) & 1u);
+                counts.ones[static_cast<std::size_t>(input)] +=
+                    static_cast<std::int32_t>((ones >> shift) & 1u);
+            }
+        }
+    }
+    tickMeter(meter, static_cast<std::int64_t>(count) * shape.inputs);
+    return counts;
+}
+
+// The input to split on: the one bound in the most cubes, and of those the
+// least binate (a unate input costs two calls, not three). Measured against
+// the most binate input first: signet 2.5 s against over 20 s, tlex-apex2
+// 0.41 s against 2.5 s (bench/README.md). -1 when no cube binds any input.
+std::int32_t pickSplitInput(const InputCounts& counts)
+{
+    std::int32_t best = -1;
+    std::int32_t bestBound = 0;
+    std::int32_t bestRarer = 0;
+    for (std::size_t input = 0; input < counts.zeros.size(); ++input) {
+        const std::int32_t zeros = counts.zeros[input];
+        const std::int32_t ones = counts.ones[input];
+        const std::int32_t bound = zeros + ones;
+        const std::int32_t rarer = std::min(zeros, ones);
+        if (bound > bestBound || (bound == bestBound && rarer < bestRarer)) {
+            best = static_cast<std::int32_t>(input);
+            bestBound = bound;
+            bestRarer = rarer;
+        }
+    }
+    return best;
+}
+
+// The cubes of cover that may take value (CODE_ZERO or CODE_ONE) at input,
+// with input made free.
+CubeList cofactor(const CubeList& cover, std::int32_t input, std::uint64_t value)
+{
+    CubeList result;
+    result.shape = cover.shape;
+    const std::size_t count = cubeCount(cover);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t* cube = cubeAt(cover, index);
+        if ((inputCode(cube, input) & value) != 0) {
+            appendCube(result, cube);
+            setInputCode(cubeAt(result, cubeCount(result) - 1), input, CODE_DASH);
+        }
+    }
+    return result;
+}
+
+// The cofactor of cover (no cube inside another) at input = value, with no
+// cube inside another either. Two cubes bound to value, or two free ones,
+// compare after freeing input as before, so only a free cube can have come
+// inside a bound one.
+CubeList maximalCofactor(const CubeList& cover, std::int32_t input, std::uint64_t value,
+                         WorkMeter& meter)
+{
+    const CubeShape& shape = cover.shape;
+    CubeList result;
+    result.shape = shape;
+    result.words.reserve(cover.words.size());
+    std::vector<std::size_t> freeCubes;
+    const std::size_t count = cubeCount(cover);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t* cube = cubeAt(cover, index);
+        const std::uint64_t code = inputCode(cube, input);
+        if (code == CODE_DASH) {
+            freeCubes.push_back(index);
+        } else if (code == value) {
+            appendCube(result, cube);
+            setInputCode(cubeAt(result, cubeCount(result) - 1), input, CODE_DASH);
+        }
+    }
+    const std::size_t boundCount = cubeCount(result);
+    for (const std::size_t index : freeCubes) {
+        const std::uint64_t* cube = cubeAt(cover, index);
+        bool inside = false;
+        for (std::size_t bound = 0; bound < boundCount && !inside; ++bound) {
+            inside = cubeContains(shape, cubeAt(result, bound), cube);
+        }
+        if (!inside) {
+            appendCube(result, cube);
+        }
+    }
+    tickMeter(meter, static_cast<std::int64_t>((freeCubes.size() * boundCount + count) *
+                                               wordCount(shape)));
+    return result;
+}
+
+// A cover of F_x AND F_x' for a binate input x: the cubes free in x, and
+// the non-empty intersections of a cube with x and one with x'.
+CubeList cofactorProduct(const CubeList& cover, std::int32_t input, WorkMeter& meter)
+{
+    const CubeShape& shape = cover.shape;
+    const std::size_t words = wordCount(shape);
+    CubeList result;
+    result.shape = shape;
+    std::vector<std::size_t> withOne;
+    std::vector<std::size_t> withZero;
+    const std::size_t count = cubeCount(cover);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t code = inputCode(cubeAt(cover, index), input);
+        if (code == CODE_DASH) {
+            appendCube(result, cubeAt(cover, index));
+        } else if (code == CODE_ONE) {
+            withOne.push_back(index);
+        } else {
+            withZero.push_back(index);
+        }
+    }
+    std::vector<std::uint64_t> meet(words);
+    for (const std::size_t one : withOne) {
+        const std::uint64_t* a = cubeAt(cover, one);
+        for (const std::size_t zero : withZero) {
+            const std::uint64_t* b = cubeAt(cover, zero);
+            for (std::size_t word = 0; word < words; ++word) {
+                meet[word] = a[word] & b[word];
+            }
+            setInputCode(meet.data(), input, CODE_DASH);
+            if (inputsNonEmpty(shape, meet.data()) && outputsNonEmpty(shape, meet.data())) {
+                appendCube(result, meet.data());
+            }
+        }
+        tickMeter(meter, static_cast<std::int64_t>(withZero.size() * words));
+    }
+    keepMaximalCubes(result, meter);
+    return result;
+}
+
+// A hash of a cube's words for the set of primes of G.
+std::uint64_t cubeHash(const std::uint64_t* cube, std::size_t words)
+{
+    std::uint64_t hash = 0x9E37'79B9'7F4A'7C15u;
+    for (std::size_t word = 0; word < words; ++word) {
+        hash = (hash ^ cube[word]) * 0xBF58'476D'1CE4'E5B9u;
+        hash ^= hash >> 31;
+    }
+    return hash;
+}
+
+// An open-addressing set of the cubes of one list, by index.
+struct CubeSet {
+    const CubeList* list;
+    std::vector<std::uint32_t> slots; // index + 1; 0 for an empty slot
+    std::size_t mask;
+};
+
+CubeSet makeCubeSet(const CubeList& list, WorkMeter& meter)
+{
+    const std::size_t count = cubeCount(list);
+    std::size_t size = 4;
+    while (size < 2 * count) {
+        size *= 2;
+    }
+    CubeSet set{&list, std::vector<std::uint32_t>(size, 0), size - 1};
+    const std::size_t words = wordCount(list.shape);
+    for (std::size_t index = 0; index < count; ++index) {
+        std::size_t slot =
+            static_cast<std::size_t>(cubeHash(cubeAt(list, index), words)) & set.mask;
+        while (set.slots[slot] != 0) {
+            slot = (slot + 1) & set.mask;
+        }
+        set.slots[slot] = static_cast<std::uint32_t>(index + 1);
+    }
+    tickMeter(meter, static_cast<std::int64_t>(count * words));
+    return set;
+}
+
+bool setHolds(const CubeSet& set, const std::uint64_t* cube)
+{
+    const std::size_t words = wordCount(set.list->shape);
+    std::size_t slot = static_cast<std::size_t>(cubeHash(cube, words)) & set.mask;
+    while (set.slots[slot] != 0) {
+        const std::uint64_t* member = cubeAt(*set.list, set.slots[slot] - 1);
+        if (std::equal(cube, cube + words, member)) {
+            return true;
+        }
+        slot = (slot + 1) & set.mask;
+    }
+    return false;
+}
+
+// Appends x.p (value CODE_ONE) or x'.p (CODE_ZERO) for every p of primes
+// that common is without. common may index the first cubes of result: it
+// reads them through the list, wherever the list has moved them.
+void appendBound(CubeList& result, const CubeList& primes, const CubeSet& common,
+                 std::int32_t input, std::uint64_t value, WorkMeter& meter)
+{
+    const std::size_t count = cubeCount(primes);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t* prime = cubeAt(primes, index);
+        if (!setHolds(common, prime)) {
+            appendCube(result, prime);
+            setInputCode(cubeAt(result, cubeCount(result) - 1), input, value);
+        }
+    }
+    tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.shape)));
+}
+
+CubeList primesOf(Engine& engine, const CubeList& cover);
+
+// Whether every input of cube is free (padding is 0b11 as well).
+bool inputsFree(const CubeShape& shape, const std::uint64_t* cube)
+{
+    for (std::int32_t word = 0; word < shape.inputWords; ++word) {
+        if (cube[word] != ~std::uint64_t{0}) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The outputs listed by a cube with every input free are 1 everywhere, so
+// every prime lists them: solves the cover without them and adds them to
+// each prime, with the cube itself when no prime is free in every input.
+// Returns false, leaving result alone, when there is no such cube.
+bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result)
+{
+    const CubeShape& shape = cover.shape;
+    const std::size_t count = cubeCount(cover);
+    std::vector<std::uint64_t> full(wordCount(shape), 0);
+    makeInputUniverse(shape, full.data());
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t* cube = cubeAt(cover, index);
+        if (inputsFree(shape, cube)) {
+            for (std::int32_t word = shape.inputWords; word < shape.words; ++word) {
+                full[static_cast<std::size_t>(word)] |= cube[word];
+            }
+        }
+    }
+    if (!outputsNonEmpty(shape, full.data())) {
+        return false;
+    }
+    CubeList rest;
+    rest.shape = shape;
+    for (std::size_t index = 0; index < count; ++index) {
+        appendCube(rest, cubeAt(cover, index));
+        std::uint64_t* cube = cubeAt(rest, cubeCount(rest) - 1);
+        for (std::int32_t word = shape.inputWords; word < shape.words; ++word) {
+            cube[word] &= ~full[static_cast<std::size_t>(word)];
+        }
+    }
+    keepMaximalCubes(rest, *engine.meter);
+    result = primesOf(engine, rest);
+    bool freePrime = false;
+    const std::size_t primeCount = cubeCount(result);
+    for (std::size_t index = 0; index < primeCount; ++index) {
+        std::uint64_t* prime = cubeAt(result, index);
+        freePrime = freePrime || inputsFree(shape, prime);
+        for (std::int32_t word = shape.inputWords; word < shape.words; ++word) {
+            prime[word] |= full[static_cast<std::size_t>(word)];
+        }
+    }
+    if (!freePrime) {
+        appendCube(result, full.data());
+    }
+    return true;
+}
+
+// Every prime of cover split on input: the primes of G, then those of the
+// cofactors that G lacks, with input bound again.
+CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
+                     const InputCounts& counts)
+{
+    const auto at = static_cast<std::size_t>(input);
+    const bool binate = counts.zeros[at] > 0 && counts.ones[at] > 0;
+    CubeList result;
+    if (binate) {
+        result = primesOf(engine, cofactorProduct(cover, input, *engine.meter));
+    } else {
+        // Bound one way only: the other cofactor is the cubes free at input,
+        // and it is G.
+        result =
+            primesOf(engine, cofactor(cover, input, counts.ones[at] > 0 ? CODE_ZERO : CODE_ONE));
+    }
+    const CubeSet common = makeCubeSet(result, *engine.meter);
+    for (const std::uint64_t value : {CODE_ONE, CODE_ZERO}) {
+        const std::int32_t bound = value == CODE_ONE ? counts.ones[at] : counts.zeros[at];
+        if (bound == 0) {
+            continue;
+        }
+        const CubeList primes =
+            primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
+        appendBound(result, primes, common, input, value, *engine.meter);
+    }
+    return result;
+}
+
+// Every prime of cover, in no particular order; cover has no empty cube and
+// no cube inside another.
+// cover with its cubes sorted by their words, so that equal sets of cubes
+// are equal lists.
+CubeList sortedByWords(const CubeList& cover, WorkMeter& meter)
+{
+    const std::size_t count = cubeCount(cover);
+    const std::size_t words = wordCount(cover.shape);
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        order[index] = static_cast<std::uint32_t>(index);
+    }
+    std::sort(order.begin(), order.end(), [&cover, words](std::uint32_t a, std::uint32_t b) {
+        const std::uint64_t* left = cubeAt(cover, a);
+        const std::uint64_t* right = cubeAt(cover, b);
+        return std::lexicographical_compare(left, left + words, right, right + words);
+    });
+    tickMeter(meter, static_cast<std::int64_t>(count * words) * 8);
+    CubeList sorted;
+    sorted.shape = cover.shape;
+    sorted.words.reserve(cover.words.size());
+    for (const std::uint32_t index : order) {
+        appendCube(sorted, cubeAt(cover, index));
+    }
+    return sorted;
+}
+
+// The memo's entry for cover (sorted by words), or none.
+const CubeList* findSolved(const Memo& memo, const CubeList& cover, std::uint64_t hash)
+{
+    const auto range = memo.byHash.equal_range(hash);
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        if (memo.covers[entry->second].words == cover.words) {
+            return &memo.primes[entry->second];
+        }
+    }
+    return nullptr;
+}
+
+void keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, const CubeList& primes)
+{
+    const std::size_t words = cover.words.size() + primes.words.size();
+    if (memo.words + words > MEMO_MAX_WORDS) {
+        return;
+    }
+    memo.words += words;
+    memo.byHash.emplace(hash, memo.covers.size());
+    memo.covers.push_back(cover);
+    memo.primes.push_back(primes);
+}
+
+CubeList solvePrimes(Engine& engine, const CubeList& cover);
+
+CubeList primesOf(Engine& engine, const CubeList& given)
+{
+    if (cubeCount(given) <= 1) {
+        return given;
+    }
+    const CubeList cover = sortedByWords(given, *engine.meter);
+    const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
+    if (const CubeList* solved = findSolved(engine.memo, cover, hash)) {
+        return *solved;
+    }
+    CubeList result = solvePrimes(engine, cover);
+    keepSolved(engine.memo, cover, hash, result);
+    return result;
+}
+
+CubeList solvePrimes(Engine& engine, const CubeList& cover)
+{
+    CubeList result;
+    result.shape = cover.shape;
+    if (!splitOffFullOutputs(engine, cover, result)) {
+        const InputCounts counts = countLiterals(cover, *engine.meter);
+        const std::int32_t input = pickSplitInput(counts);
+        // Two or more cubes, none inside another, none free in every input:
+        // some input is bound.
+        result = splitPrimes(engine, cover, input, counts);
+    }
+    if (engine.maxPrimes > 0 && static_cast<std::int64_t>(cubeCount(result)) > engine.maxPrimes) {
+        throw LimitReached{};
+    }
+    return result;
+}
+
+} // namespace
+
+bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkMeter& meter,
+                    CubeList& primes)
+{
+    primes = CubeList{};
+    primes.shape = onAndDontCare.shape;
+    Engine engine{onAndDontCare.shape, maxPrimes, &meter, Memo{}};
+    CubeList cover = onAndDontCare;
+    keepMaximalCubes(cover, meter);
+    try {
+        CubeList found = primesOf(engine, cover);
+        sortByText(found, meter);
+        primes.words.swap(found.words);
+    } catch (const LimitReached&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace cubes

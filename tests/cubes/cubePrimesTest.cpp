@@ -1,0 +1,187 @@
+// The cube engine against the plain method by points, on worked examples
+// and on random covers; and its limit, its cancellation and wide covers.
+
+#include "../../cubes/cubePrimes.h"
+
+#include "../../cubes/coverOps.h"
+#include "cubeTestSupport.h"
+
+#include <atomic>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace cubes;
+
+namespace
+{
+
+std::vector<std::string> enginePrimes(const CubeList& cover)
+{
+    WorkMeter meter = quietWorkMeter();
+    CubeList primes;
+    EXPECT_TRUE(findCubePrimes(cover, 0, meter, primes));
+    return cubeTexts(primes);
+}
+
+struct WorkedCase {
+    const char* name;
+    std::int32_t inputs;
+    std::int32_t outputs;
+    std::vector<std::string> cover;
+    std::vector<std::string> primes;
+};
+
+const WorkedCase workedCases[] = {
+    // Unate in every input, yet a prime that belongs to no single output.
+    {"a and b", 2, 2, {"1- 10", "-1 01"}, {"-1 01", "1- 10", "11 11"}},
+    {"no cube", 3, 2, {}, {}},
+    {"empty cubes only", 2, 1, {"11 0", "-- 0"}, {}},
+    {"tautology", 2, 1, {"0- 1", "1- 1"}, {"-- 1"}},
+    {"repeated cube", 2, 1, {"01 1", "01 1", "01 1"}, {"01 1"}},
+    // A full output and one more: the full one is under every prime.
+    {"full output", 2, 2, {"-- 10", "11 01"}, {"-- 10", "11 11"}},
+    {"no inputs", 0, 3, {" 101", " 010"}, {" 111"}},
+    {"xor", 2, 1, {"01 1", "10 1"}, {"01 1", "10 1"}},
+    {"consensus", 3, 1, {"1-1 1", "0-1 1", "11- 1"}, {"--1 1", "11- 1"}},
+};
+
+TEST(FindCubePrimes, GivesTheWorkedExamplesAndTheMethodByPointsAgrees)
+{
+    for (const WorkedCase& row : workedCases) {
+        SCOPED_TRACE(row.name);
+        const CubeList cover = coverFromRows(row.inputs, row.outputs, row.cover);
+        EXPECT_EQ(row.primes, enginePrimes(cover));
+        EXPECT_EQ(row.primes, primesByPoints(cover));
+    }
+}
+
+// A random cover: each input 0, 1 or - with the given chance of -, each
+// output listed with chance one half, now and then an empty or a repeated
+// cube.
+CubeList randomCover(std::mt19937& random, std::int32_t inputs, std::int32_t outputs,
+                     std::int32_t cubes, double dashChance)
+{
+    CubeList list;
+    list.shape = makeCubeShape(inputs, outputs);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    for (std::int32_t index = 0; index < cubes; ++index) {
+        if (index > 0 && chance(random) < 0.05) {
+            const std::vector<std::uint64_t> copy(cubeAt(list, cubeCount(list) - 1),
+                                                  cubeAt(list, cubeCount(list) - 1) +
+                                                      list.shape.words);
+            list.words.insert(list.words.end(), copy.begin(), copy.end());
+            continue;
+        }
+        std::uint64_t* cube = appendInputUniverse(list);
+        for (std::int32_t input = 0; input < inputs; ++input) {
+            const double draw = chance(random);
+            setInputCode(cube, input,
+                         draw < dashChance                          ? CODE_DASH
+                         : draw < dashChance + (1 - dashChance) / 2 ? CODE_ZERO
+                                                                    : CODE_ONE);
+        }
+        for (std::int32_t output = 0; output < outputs; ++output) {
+            if (chance(random) < 0.5) {
+                addOutput(list.shape, cube, output);
+            }
+        }
+        if (inputs > 0 && chance(random) < 0.03) {
+            setInputCode(cube, 0, CODE_EMPTY);
+        }
+    }
+    return list;
+}
+
+TEST(FindCubePrimes, AgreesWithTheMethodByPointsOnRandomCovers)
+{
+    std::mt19937 random(20270102);
+    for (std::int32_t round = 0; round < 600; ++round) {
+        const auto inputs = static_cast<std::int32_t>(1 + round % 12);
+        const auto outputs = static_cast<std::int32_t>(1 + (round / 12) % 6);
+        const auto cubes = static_cast<std::int32_t>(random() % 24);
+        const double dashChance = 0.2 + 0.15 * static_cast<double>(round % 5);
+        const CubeList cover = randomCover(random, inputs, outputs, cubes, dashChance);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", cover:\n"
+                                        << testing::PrintToString(cubeTexts(cover)));
+        ASSERT_EQ(primesByPoints(cover), enginePrimes(cover));
+    }
+}
+
+// A narrow random cover spread over a wide shape: input d goes to
+// inputPlaces[d] (across word borders) and output j to outputPlaces[j]; the
+// primes must be the narrow ones spread alike, every other input free.
+TEST(FindCubePrimes, GivesTheSamePrimesSpreadOverManyInputsAndOutputs)
+{
+    const std::vector<std::int32_t> inputPlaces = {0, 31, 32, 63, 64, 100, 150, 199};
+    const std::vector<std::int32_t> outputPlaces = {0, 63, 64, 69};
+    const CubeShape wide = makeCubeShape(200, 70);
+    std::mt19937 random(130);
+    for (std::int32_t round = 0; round < 40; ++round) {
+        const CubeList narrow = randomCover(random, 8, 4, 3 + round % 20, 0.4);
+        CubeList spread;
+        spread.shape = wide;
+        for (std::size_t index = 0; index < cubeCount(narrow); ++index) {
+            std::uint64_t* cube = appendInputUniverse(spread);
+            for (std::size_t input = 0; input < inputPlaces.size(); ++input) {
+                setInputCode(cube, inputPlaces[input],
+                             inputCode(cubeAt(narrow, index), static_cast<std::int32_t>(input)));
+            }
+            for (std::size_t output = 0; output < outputPlaces.size(); ++output) {
+                if (hasOutput(narrow.shape, cubeAt(narrow, index),
+                              static_cast<std::int32_t>(output))) {
+                    addOutput(wide, cube, outputPlaces[output]);
+                }
+            }
+        }
+        std::vector<std::string> gathered;
+        for (const std::string& text : enginePrimes(spread)) {
+            std::string inputs;
+            std::string outputs;
+            for (const std::int32_t place : inputPlaces) {
+                inputs += text[static_cast<std::size_t>(place)];
+            }
+            for (const std::int32_t place : outputPlaces) {
+                outputs += text[static_cast<std::size_t>(201 + place)];
+            }
+            gathered.push_back(inputs + " " + outputs);
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // The spread order is the narrow one: the other inputs are all -.
+        ASSERT_EQ(primesByPoints(narrow), gathered);
+    }
+}
+
+TEST(FindCubePrimes, StopsAtTheLimitWithNoPrimes)
+{
+    const CubeList cover = coverFromRows(2, 2, {"1- 10", "-1 01"});
+    WorkMeter meter = quietWorkMeter();
+    CubeList primes;
+    EXPECT_FALSE(findCubePrimes(cover, 2, meter, primes));
+    EXPECT_EQ(0u, cubeCount(primes));
+    EXPECT_TRUE(findCubePrimes(cover, 3, meter, primes));
+    EXPECT_EQ(3u, cubeCount(primes));
+}
+
+TEST(FindCubePrimes, ThrowsOnceTheCancellationFlagIsSet)
+{
+    std::mt19937 random(7);
+    const CubeList cover = randomCover(random, 40, 6, 120, 0.7);
+    const std::atomic<bool> cancel{true};
+    WorkMeter meter = makeWorkMeter(&cancel, nullptr);
+    CubeList primes;
+    EXPECT_THROW(findCubePrimes(cover, 0, meter, primes), GenerationCancelled);
+}
+
+TEST(SortByText, PutsDashBeforeZeroBeforeOneAndInputsBeforeOutputs)
+{
+    CubeList list = coverFromRows(3, 2, {"1-0 01", "0-- 11", "--1 10", "0-- 01", "-1- 11"});
+    WorkMeter meter = quietWorkMeter();
+    sortByText(list, meter);
+    const std::vector<std::string> sorted = {"--1 10", "-1- 11", "0-- 01", "0-- 11", "1-0 01"};
+    EXPECT_EQ(sorted, cubeTexts(list));
+}
+
+} // namespace
