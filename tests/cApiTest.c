@@ -217,6 +217,7 @@ static void givesBackWhatItHolds(void)
         rewind(stream);
         CHECK(pimgen_read_stream(stream, &read) == PIMGEN_OK);
         CHECK(pimgen_function_minterm_count(read) == 6);
+        pimgen_function_free(read);
         fclose(stream);
     }
     CHECK(pimgen_read_stream(NULL, &read) == PIMGEN_BAD_ARGUMENT && read == NULL);
