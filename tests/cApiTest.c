@@ -162,7 +162,7 @@ static void saysWhatItCannotTake(void)
     CHECK(visits.count == 0);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OK), "success") == 0);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OUT_OF_MEMORY), "out of memory") == 0);
-    CHECK(strcmp(pimgen_version(), "1.0") == 0);
+    CHECK(strcmp(pimgen_version(), "1.1") == 0);
     pimgen_function_free(function);
     pimgen_function_free(NULL);
     pimgen_cancel_token_free(NULL);
