@@ -183,7 +183,8 @@ pimgen::Status eachOutputPrimeCubes(const pimgen::Cover& cover,
     return status;
 }
 
-pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::int32_t>& outputs)
+pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::int32_t>& outputs,
+                             bool withCubes)
 {
     pimgen::Cover part;
     part.inputs = cover.inputs;
@@ -198,6 +199,9 @@ pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::
         if (!cover.phase.empty()) {
             part.phase += cover.phase[index];
         }
+    }
+    if (!withCubes) {
+        return part;
     }
     part.cubes.reserve(cover.cubes.size());
     for (const pimgen::Cube& cube : cover.cubes) {

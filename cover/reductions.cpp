@@ -89,19 +89,33 @@ std::int32_t sparsestRowOf(const CoverCore& core, const ReductionState& state, s
     return best;
 }
 
-// Live items (rows or columns) ordered by their live count, fewest first.
+// Live items (rows or columns) ordered by their live count, fewest first,
+// in order within one count: a counting sort, as rows may be millions.
 std::vector<std::int32_t> liveByCount(const std::vector<std::uint8_t>& alive,
                                       const std::vector<std::int32_t>& live)
 {
-    std::vector<std::int32_t> order;
+    std::int32_t most = 0;
     for (std::size_t item = 0; item < alive.size(); ++item) {
         if (alive[item] != 0) {
-            order.push_back(static_cast<std::int32_t>(item));
+            most = std::max(most, live[item]);
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        return live[static_cast<std::size_t>(a)] < live[static_cast<std::size_t>(b)];
-    });
+    std::vector<std::int32_t> start(static_cast<std::size_t>(most) + 2, 0);
+    for (std::size_t item = 0; item < alive.size(); ++item) {
+        if (alive[item] != 0) {
+            ++start[static_cast<std::size_t>(live[item]) + 1];
+        }
+    }
+    for (std::size_t count = 1; count < start.size(); ++count) {
+        start[count] += start[count - 1];
+    }
+    std::vector<std::int32_t> order(static_cast<std::size_t>(start.back()));
+    for (std::size_t item = 0; item < alive.size(); ++item) {
+        if (alive[item] != 0) {
+            order[static_cast<std::size_t>(start[static_cast<std::size_t>(live[item])]++)] =
+                static_cast<std::int32_t>(item);
+        }
+    }
     return order;
 }
 
@@ -143,20 +157,25 @@ std::vector<std::size_t> distinctRows(const std::vector<std::int64_t>& start,
     }
     std::sort(keyed.begin(), keyed.end());
     auto sameRow = [&](std::size_t a, std::size_t b) {
-        return std::equal(columns.begin() + start[a], columns.begin() + start[a + 1],
-                          columns.begin() + start[b], columns.begin() + start[b + 1]);
+        return std::equal(columns.begin() + static_cast<std::ptrdiff_t>(start[a]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[a + 1]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
     };
-    std::vector<std::size_t> kept;
+    std::vector<std::uint8_t> copy(rows, 1); // rows without a column count as copies
     for (std::size_t k = 0; k < keyed.size(); ++k) {
-        bool copy = false;
-        for (std::size_t j = k; j > 0 && keyed[j - 1].first == keyed[k].first && !copy; --j) {
-            copy = sameRow(keyed[j - 1].second, keyed[k].second);
+        bool earlier = false;
+        for (std::size_t j = k; j > 0 && keyed[j - 1].first == keyed[k].first && !earlier; --j) {
+            earlier = sameRow(keyed[j - 1].second, keyed[k].second);
         }
-        if (!copy) {
-            kept.push_back(keyed[k].second);
+        copy[keyed[k].second] = earlier ? 1 : 0;
+    }
+    std::vector<std::size_t> kept;
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (copy[r] == 0) {
+            kept.push_back(r);
         }
     }
-    std::sort(kept.begin(), kept.end());
     return kept;
 }
 
@@ -171,9 +190,11 @@ CoverCore coreFromMatrix(const CoveringMatrix& matrix)
     for (std::size_t r = 0; r < rows; ++r) {
         // Rows come sorted as a rule; a row that is not gets sorted here.
         const auto begin = columns.begin() + static_cast<std::ptrdiff_t>(end);
-        std::copy(matrix.rowColumns.begin() + matrix.rowStart[r],
-                  matrix.rowColumns.begin() + matrix.rowStart[r + 1], begin);
-        auto last = begin + (matrix.rowStart[r + 1] - matrix.rowStart[r]);
+        std::copy(matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[r]),
+                  matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[r + 1]),
+                  begin);
+        auto last =
+            begin + static_cast<std::ptrdiff_t>(matrix.rowStart[r + 1] - matrix.rowStart[r]);
         if (std::adjacent_find(begin, last, std::greater_equal<std::int32_t>()) != last) {
             std::sort(begin, last);
             last = std::unique(begin, last);
@@ -184,8 +205,9 @@ CoverCore coreFromMatrix(const CoveringMatrix& matrix)
     columns.resize(end);
     CoverCore core;
     for (const std::size_t r : distinctRows(start, columns)) {
-        core.rowColumns.insert(core.rowColumns.end(), columns.begin() + start[r],
-                               columns.begin() + start[r + 1]);
+        core.rowColumns.insert(core.rowColumns.end(),
+                               columns.begin() + static_cast<std::ptrdiff_t>(start[r]),
+                               columns.begin() + static_cast<std::ptrdiff_t>(start[r + 1]));
         core.rowStart.push_back(static_cast<std::int32_t>(core.rowColumns.size()));
         core.rowIds.push_back(static_cast<std::int32_t>(r));
     }

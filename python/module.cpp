@@ -28,7 +28,7 @@ PYBIND11_MODULE(_pimgen, module)
     pybind11::options options;
     options.disable_function_signatures();
     module.doc() = pimgen::python::MODULE_DOC;
-    module.attr("__version__") = PIMGEN_PACKAGE_VERSION;
+    module.attr("__version__") = pimgen::versionText();
 #define PIMGEN_BINDING(name) pimgen::python::name(module);
 #include "bindings.h"
 #undef PIMGEN_BINDING

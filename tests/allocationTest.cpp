@@ -6,6 +6,7 @@
 
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
+#include "../include/pimgen/pla.hpp"
 #include "sampleFunctions.h"
 
 #include <cstdlib>
@@ -219,6 +220,23 @@ std::vector<CallCase> cppCalls()
                          const Status status =
                              pimgen::readDescriptionText(text, sizeof text - 1, read);
                          EXPECT_EQ(status == Status::ok, !read.minterms.empty());
+                         return status == Status::outOfMemory;
+                     }});
+    // A type that leaves the don't-cares out and a phase of 0 make the
+    // primes go through the complement by cubes twice.
+    pimgen::Cover cover;
+    cover.inputs = 5;
+    cover.outputs = 3;
+    cover.type = pimgen::PlaType::fr;
+    cover.phase = "101";
+    cover.cubes = {
+        {"1-0-1", "110"}, {"0-1--", "~11"}, {"-11-0", "0~1"}, {"00---", "1-~"}, {"1-11-", "001"}};
+    calls.push_back({"findMultiOutputPrimes of a cover of type fr with a phase", [cover] {
+                         std::vector<pimgen::Cube> primes;
+                         const Status status =
+                             pimgen::findMultiOutputPrimes(cover, Options{}, primes);
+                         EXPECT_EQ(status == Status::ok, !primes.empty());
+                         EXPECT_NE(Status::formatError, status);
                          return status == Status::outOfMemory;
                      }});
     return calls;

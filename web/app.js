@@ -11,6 +11,10 @@ const HASH_MAX_LENGTH = 100000;
 // A description's numbers are copied into the form up to this many; the
 // fields of millions of numbers would only slow the page down.
 const FORM_MAX_NUMBERS = 100000;
+// A minimum cover is searched for at once up to this many primes (all
+// outputs together); beyond, a button starts it: its matrix alone can take
+// long.
+const COVER_AUTO_MAX_PRIMES = 5000;
 
 const $ = (id) => document.getElementById(id);
 // started counts the runs begun; runs those that ended, in any way (a bad
@@ -69,6 +73,7 @@ function cancel() {
     if (!state.busy) {
         return;
     }
+    state.cancelled = state.started;
     worker.terminate();
     for (const job of pending.values()) {
         job.reject(new Error("cancelled"));
@@ -139,7 +144,7 @@ function namesFrom(text, n) {
 }
 
 function problemFromForm() {
-    const n = Number($("variables").value);
+    const n = $("variables").value.trim() === "" ? NaN : Number($("variables").value);
     if (!Number.isInteger(n) || n < 0 || n > logic.MAX_VARIABLES) {
         throw new Error(`the variable count must be a whole number from 0 to ${logic.MAX_VARIABLES}`);
     }
@@ -225,6 +230,7 @@ async function runProblem(problem) {
     }
     const run = ++state.started;
     state.problem = problem;
+    state.cover = null;
     await updateHash(problem);
     setBusy(true);
     setStatus("Finding the primes\u2026");
@@ -249,22 +255,33 @@ async function runProblem(problem) {
             sharedMs = state.shared.seconds * 1000;
         }
         const drawStart = performance.now();
-        state.results = reply.results.map((result, j) => prepareResult(problem, j, result));
+        const prepared = [];
+        for (let j = 0; j < reply.results.length; ++j) {
+            prepared.push(await prepareResult(problem, j, reply.results[j], run));
+        }
+        state.results = prepared;
         drawResults(problem, state.results);
         if (state.shared) {
             drawShared(problem, state.shared);
         }
+        state.resultsRun = run;
         const drawMs = performance.now() - drawStart;
         const callMs = reply.results.reduce((sum, result) => sum + result.seconds * 1000, sharedMs);
         state.timing = {callMs, drawMs, totalMs: performance.now() - started};
         const primeCount = state.results.reduce((sum, result) => sum + result.ones.length, 0);
-        setStatus(`${primeCount} prime${primeCount === 1 ? "" : "s"}; the library took ` +
-                  `${callMs.toFixed(1)} ms, drawing ${drawMs.toFixed(1)} ms.`);
+        const primesLine = `${primeCount} prime${primeCount === 1 ? "" : "s"}; the library took ` +
+                           `${callMs.toFixed(1)} ms, drawing ${drawMs.toFixed(1)} ms.`;
+        if (primeCount <= COVER_AUTO_MAX_PRIMES) {
+            await findCover(run);
+        }
+        setStatus(primesLine);
     } catch (error) {
         if (run !== state.started) {
             return; // a newer run took over; it says how it ends
         }
-        state.results = null;
+        if (state.resultsRun !== run) {
+            state.results = null;
+        }
         if (error.message === "cancelled") {
             setStatus("Cancelled.");
         } else {
@@ -278,15 +295,34 @@ async function runProblem(problem) {
     }
 }
 
-function prepareResult(problem, j, result) {
+// Lets the page handle its events; throws "cancelled" when a newer run or
+// Cancel took over meanwhile.
+function pauseFor(run) {
+    return new Promise((resolve) => setTimeout(resolve, 0)).then(() => {
+        if (run !== state.started || state.cancelled === run) {
+            throw new Error("cancelled");
+        }
+    });
+}
+
+// The texts and the essentials of a result, worked out in steps so that
+// the page stays usable for millions of primes.
+async function prepareResult(problem, j, result, run) {
     const {minterms, dontCares} = problem.outputs[j];
     const count = result.ones.length;
     const texts = new Array(count);
+    setStatus("Writing the primes\u2026");
     for (let i = 0; i < count; ++i) {
         texts[i] = logic.primeText(problem.n, result.ones[i], result.dashes[i]);
+        if (i % logic.PAUSE_EVERY === logic.PAUSE_EVERY - 1) {
+            $("progress").value = i / count;
+            await pauseFor(run);
+        }
     }
-    const on = logic.onPoints(minterms, dontCares);
-    const essentials = logic.findEssentials(problem.n, on, result.ones, result.dashes);
+    const on = logic.onPoints(problem.n, minterms, dontCares);
+    setStatus("Finding the essential primes\u2026");
+    const essentials = await logic.findEssentials(problem.n, on, result.ones, result.dashes,
+                                                  () => pauseFor(run));
     return {ones: result.ones, dashes: result.dashes, texts, on, dontCares: [...new Set(dontCares)],
             essentials, seconds: result.seconds};
 }
@@ -333,6 +369,88 @@ function drawResults(problem, results) {
         drawChart(section.querySelector(".chart-box"), problem, result);
         drawTabular(section.querySelector(".tabular-box"), problem, j, result);
     });
+}
+
+// Has the library find a minimum cover of the shown function and marks it.
+async function findCover(run) {
+    const problem = state.problem;
+    setStatus("Finding a minimum cover\u2026");
+    $("progress").value = 0;
+    const request = problem.source === "pla"
+                        ? {kind: "cover", pla: problem.plaText}
+                        : {kind: "cover", function: {n: problem.n, minterms: problem.outputs[0].minterms,
+                                                     dontCares: problem.outputs[0].dontCares}};
+    const cover = await ask(request);
+    if (run !== state.started) {
+        throw new Error("cancelled");
+    }
+    state.cover = cover;
+    drawCover(problem, cover);
+}
+
+// Runs findCover on its own, from the button of a large function.
+async function runCoverAlone() {
+    if (state.busy || !state.results) {
+        return;
+    }
+    const run = ++state.started;
+    setBusy(true);
+    try {
+        await findCover(run);
+        setStatus(`Minimum cover found in ${(state.cover.seconds * 1000).toFixed(0)} ms.`);
+    } catch (error) {
+        if (run === state.started) {
+            setStatus(error.message === "cancelled" ? "Cancelled." : `Stopped: ${error.message}`,
+                      error.message !== "cancelled");
+        }
+    } finally {
+        if (run === state.started) {
+            setBusy(false);
+            ++state.runs;
+        }
+    }
+}
+
+// The chosen primes of output j among the cover's rows ("inputs outputs").
+function chosenTexts(cover, j) {
+    return new Set(cover.rows.map((row) => row.split(" "))
+                       .filter(([, outputs]) => outputs === undefined || outputs[j] === "1")
+                       .map(([inputs]) => inputs));
+}
+
+function drawCover(problem, cover) {
+    for (const section of document.querySelectorAll(".output")) {
+        const j = Number(section.dataset.output);
+        const note = section.querySelector(".cover-result");
+        if (cover.status !== 0) {
+            note.innerHTML = `<strong>Minimum cover:</strong> the library stopped: ${escapeHtml(cover.statusText)}.`;
+            continue;
+        }
+        const chosen = chosenTexts(cover, j);
+        const result = state.results[j];
+        result.texts.forEach((text, i) => {
+            for (const element of section.querySelectorAll(`[data-prime="${i}"]`)) {
+                element.classList.toggle("chosen", chosen.has(text));
+            }
+        });
+        for (const item of section.querySelectorAll("ol.primes li.chosen .text")) {
+            item.insertAdjacentHTML("afterend", '<span class="in-cover" title="in the minimum cover">\u2713</span>');
+        }
+        const svg = section.querySelector("svg.kmap");
+        if (svg) {
+            svg.classList.add("covered");
+        }
+        const terms = result.texts.filter((text) => chosen.has(text))
+                          .map((text) => logic.primeProduct(text, problem.names));
+        const name = problem.outputs.length > 1 ? problem.outputNames[j] : "f";
+        const proof = cover.optimal ? "proven minimum"
+                                    : `the best found in the time allowed; no cover has fewer than ${cover.lowerBound} cubes`;
+        note.innerHTML = `<strong>Minimum cover</strong> (${proof}): ` +
+                         `<span class="expression">${escapeHtml(name)} = ${escapeHtml(terms.join(" + ") || "0")}</span>` +
+                         (problem.outputs.length > 1
+                              ? ` &mdash; all outputs together: ${cover.cubes} cubes, ${cover.literals} input literals.`
+                              : `, ${cover.cubes} term${cover.cubes === 1 ? "" : "s"}, ${cover.literals} literal${cover.literals === 1 ? "" : "s"}.`);
+    }
 }
 
 // The multi-output primes of a PLA, from the library's PLA calls: each an
@@ -417,7 +535,7 @@ function drawChart(box, problem, result) {
     if (primeCount * points.length > logic.CHART_MAX_CELLS || primeCount === 0) {
         box.innerHTML = `<h4>Prime chart</h4><p>${primeCount === 0 ? "No primes: the function is 0 everywhere." :
                          `The chart has ${primeCount} \u00d7 ${points.length} cells, too many to draw.`}</p>` +
-                        `<p class="cover">${coverNote}</p>`;
+                        `<div class="cover">${coverNote}</div>`;
         return;
     }
     const sole = result.essentials ? result.essentials.sole : new Map();
@@ -434,10 +552,17 @@ function drawChart(box, problem, result) {
     box.innerHTML = `<h4>Prime chart</h4><p class="hint">Rows: the primes; columns: the ON points. ` +
                     `A column covered by one prime alone is shaded, and that prime is essential (\u2605).</p>` +
                     `<div style="overflow:auto"><table class="chart"><thead><tr><th scope="col">prime \\ point</th>${head}</tr></thead>` +
-                    `<tbody>${rows}</tbody></table></div><p class="cover">${coverNote}</p>`;
+                    `<tbody>${rows}</tbody></table></div><div class="cover">${coverNote}</div>`;
 }
 
 function coverText(result, essentialCount) {
+    const coverLine = `<p class="cover-result"><strong>Minimum cover:</strong> ` +
+                      `<button type="button" data-action="cover">Find a minimum cover</button> ` +
+                      `(the primes are many: this may take long; Cancel stops it)</p>`;
+    return `<p>${essentialsText(result, essentialCount)}</p>${coverLine}`;
+}
+
+function essentialsText(result, essentialCount) {
     if (!result.essentials) {
         return "The essential primes were not worked out: the primes cover too many points.";
     }
@@ -448,11 +573,9 @@ function coverText(result, essentialCount) {
         }
     });
     const left = result.on.filter((point) => !covered.has(point)).length;
-    return `<strong>Cover:</strong> the ${essentialCount} essential prime${essentialCount === 1 ? "" : "s"} ` +
+    return `<strong>Essentials:</strong> the ${essentialCount} essential prime${essentialCount === 1 ? "" : "s"} ` +
            `cover ${result.on.length - left} of the ${result.on.length} ON points` +
-           (left ? `; ${left} ${left === 1 ? "remains" : "remain"} for the other primes. The minimum cover will come with the library's covering solver.`
-                 : ": they are the minimum cover, of cost " +
-                   `${essentialCount} term${essentialCount === 1 ? "" : "s"}.`);
+           (left ? `; ${left} ${left === 1 ? "remains" : "remain"} for the other primes.` : ".");
 }
 
 function drawTabular(box, problem, j, result) {
@@ -461,7 +584,7 @@ function drawTabular(box, problem, j, result) {
         box.innerHTML = `<h4>Tabular method</h4><p>Shown step by step up to ${logic.TABULAR_MAX_VARIABLES} variables.</p>`;
         return;
     }
-    const steps = logic.tabularSteps(problem.n, logic.onPoints(minterms, dontCares), [...new Set(dontCares)]);
+    const steps = logic.tabularSteps(problem.n, logic.onPoints(problem.n, minterms, dontCares), [...new Set(dontCares)]);
     const tables = steps.generations.map((generation, g) => {
         let lastGroup = -1;
         const rows = generation.map((term) => {
@@ -539,8 +662,28 @@ function exportJson(problem, results) {
             dontCares: result.dontCares,
             primes: result.texts,
             essential: result.essentials ? result.texts.filter((_, i) => result.essentials.essential[i]) : null,
+            cover: state.cover && state.cover.status === 0 ? [...chosenTexts(state.cover, j)] : null,
         })),
+        coverProven: state.cover && state.cover.status === 0 ? state.cover.optimal : null,
     }, null, 1) + "\n";
+}
+
+// One SVG file of one map, or of the maps of all outputs one under another.
+function stackedMaps(maps) {
+    if (maps.length === 1) {
+        return maps[0] + "\n";
+    }
+    let y = 0;
+    let width = 0;
+    const placed = maps.map((map) => {
+        const [, w, h] = /width="(\d+)" height="(\d+)"/.exec(map).map(Number);
+        const moved = map.replace("<svg ", `<svg x="0" y="${y}" `);
+        y += h + 16;
+        width = Math.max(width, w);
+        return moved;
+    });
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${y}" ` +
+           `viewBox="0 0 ${width} ${y}">${placed.join("")}</svg>\n`;
 }
 
 function exportNow(kind) {
@@ -560,8 +703,7 @@ function exportNow(kind) {
             return;
         }
         if (kind === "svg") {
-            const maps = results.map((result, j) => mapFor(problem, j, result));
-            download("map.svg", "image/svg+xml", maps[0] + "\n");
+            download("map.svg", "image/svg+xml", stackedMaps(results.map((result, j) => mapFor(problem, j, result))));
         } else {
             const text = results.map((result) => {
                 const primes = result.texts.map((_, i) => ({ones: result.ones[i], dashes: result.dashes[i]}));
@@ -702,6 +844,11 @@ function start() {
         }
     });
     $("cancel").addEventListener("click", cancel);
+    $("outputs").addEventListener("click", (event) => {
+        if (event.target.closest('button[data-action="cover"]')) {
+            runCoverAlone();
+        }
+    });
     document.addEventListener("keydown", (event) => {
         if (event.key === "Escape") {
             cancel();

@@ -170,9 +170,16 @@ export function mapLatex(n, names, minterms, dontCares, primes) {
     const xSize = Math.min(shape.cols, 4);
     const ySize = Math.min(shape.rows, 4);
     const zSize = 2 ** n / (xSize * ySize);
-    const colNames = names.slice(shape.rowBits).map((name) => `$${name}$`).join("");
-    const rowNames = names.slice(0, shape.rowBits).map((name) => `$${name}$`).join("");
-    lines.push(`\\begin{karnaugh-map}[${xSize}][${ySize}][${zSize}][${colNames}][${rowNames}]`);
+    // The package's x axis holds the lowest variables, then y, then z (the
+    // maps side by side from 5 variables on).
+    const xBits = Math.log2(xSize);
+    const yBits = Math.log2(ySize);
+    const label = (from, to) => names.slice(from, to).map((name) => `$${name}$`).join("");
+    const xLabel = label(n - xBits, n);
+    const yLabel = label(n - xBits - yBits, n - xBits);
+    const zLabel = label(0, n - xBits - yBits);
+    lines.push(`\\begin{karnaugh-map}[${xSize}][${ySize}][${zSize}][${xLabel}][${yLabel}]` +
+               (zSize > 1 ? `[${zLabel}]` : ""));
     lines.push(`\\minterms{${minterms.join(",")}}`);
     if (dontCares.length) {
         lines.push(`\\indeterminants{${dontCares.join(",")}}`);

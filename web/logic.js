@@ -18,6 +18,8 @@ export const LIST_MAX_ITEMS = 2000;
 export const LIST_MAX_LINES = 20000;
 // The essentials are found while the primes' points add up to at most this.
 export const ESSENTIALS_MAX_WORK = 1 << 26;
+// Long loops over the primes pause after this many, for the page to go on.
+export const PAUSE_EVERY = 50000;
 
 // Default names: A, B, C, ... for up to 26 variables.
 export function defaultNames(n) {
@@ -53,11 +55,16 @@ export function parseNumbers(text, n, what) {
 }
 
 // The text of a prime: position p holds bit n - 1 - p.
+// Primes are over the low min(n, 32) bits; positions further left are 0.
 export function primeText(n, ones, dashes) {
     let text = "";
     for (let position = 0; position < n; ++position) {
-        const bit = 2 ** (n - 1 - position);
-        text += Math.floor(dashes / bit) % 2 ? "-" : Math.floor(ones / bit) % 2 ? "1" : "0";
+        const bit = n - 1 - position;
+        if (bit >= 32) {
+            text += "0";
+        } else {
+            text += (dashes >>> bit) & 1 ? "-" : (ones >>> bit) & 1 ? "1" : "0";
+        }
     }
     return text;
 }
@@ -98,8 +105,9 @@ export function pointCount(dashes) {
 
 // Which primes are essential: the only prime over some ON point. Returns
 // {essential: Uint8Array per prime, sole: Map point -> prime} or null when
-// the work would pass ESSENTIALS_MAX_WORK.
-export function findEssentials(n, minterms, ones, dashes) {
+// the work would pass ESSENTIALS_MAX_WORK. pause, when given, is awaited
+// now and then, so that the page can go on between the steps.
+export async function findEssentials(n, minterms, ones, dashes, pause) {
     let work = 0;
     for (let i = 0; i < ones.length; ++i) {
         work += pointCount(dashes[i]);
@@ -113,6 +121,9 @@ export function findEssentials(n, minterms, ones, dashes) {
         forEachPoint(ones[i], dashes[i], (point) => {
             coverer[point] = coverer[point] === -1 ? i : -2;
         });
+        if (pause && i % PAUSE_EVERY === PAUSE_EVERY - 1) {
+            await pause();
+        }
     }
     const essential = new Uint8Array(ones.length);
     const sole = new Map();
@@ -126,10 +137,23 @@ export function findEssentials(n, minterms, ones, dashes) {
 }
 
 // The distinct ON points, ascending, with the don't-cares taken out (a
-// number given as both is a don't-care, as the library reads it).
-export function onPoints(minterms, dontCares) {
-    const dc = new Set(dontCares);
-    return [...new Set(minterms)].filter((m) => !dc.has(m)).sort((a, b) => a - b);
+// number given as both is a don't-care, as the library reads it). A table
+// of the 2^n points sorts them in one pass.
+export function onPoints(n, minterms, dontCares) {
+    const role = new Uint8Array(2 ** n);
+    for (const m of minterms) {
+        role[m] = 1;
+    }
+    for (const d of dontCares) {
+        role[d] = 2;
+    }
+    const on = [];
+    for (let point = 0; point < role.length; ++point) {
+        if (role[point] === 1) {
+            on.push(point);
+        }
+    }
+    return on;
 }
 
 // ------------------------------------------------------- the tabular method

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <new>
+#include <pimgen/cover.hpp>
 #include <pimgen/pimgen.hpp>
 #include <pimgen/pla.hpp>
 #include <vector>
@@ -50,6 +51,40 @@ char* makeText(const std::string& text)
         std::memcpy(copy, text.c_str(), text.size() + 1);
     }
     return copy;
+}
+
+// How long a cover search may take before the page shows its best cover
+// with a proven bound: long enough for every function a map can show, short
+// enough that nobody waits for a proof without end.
+constexpr double COVER_BUDGET_SECONDS = 10.0;
+
+// A cover as text: the status; then, when it is ok, a line of how far it is
+// proven (CoverStatus), its cubes, input literals, lower bound and the
+// primes it was chosen from; then one line per cube, input part, a space
+// and output part.
+std::string coverText(pimgen::Status status, const pimgen::MinimumCover& cover)
+{
+    std::string text = std::to_string(static_cast<std::int32_t>(status)) + "\n";
+    if (status != pimgen::Status::ok) {
+        return text;
+    }
+    text += std::to_string(static_cast<std::int32_t>(cover.status)) + " " +
+            std::to_string(cover.cost.cubes) + " " + std::to_string(cover.cost.inputLiterals) +
+            " " + std::to_string(cover.lowerBound) + " " + std::to_string(cover.primes) + "\n";
+    for (const pimgen::Cube& cube : cover.cubes) {
+        text += cube.inputs + " " + cube.outputs + "\n";
+    }
+    return text;
+}
+
+// The options of the page's cover searches.
+pimgen::CoverOptions coverOptions()
+{
+    pimgen::CoverOptions options;
+    options.budgetSeconds = COVER_BUDGET_SECONDS;
+    options.progress = [](double fraction) { reportProgress(fraction); };
+    options.maxPrimes = MAX_SHARED_PRIMES;
+    return options;
 }
 
 } // namespace
@@ -150,6 +185,43 @@ EMSCRIPTEN_KEEPALIVE char* pimgenWebPlaPrimes(const char* bytes, std::int32_t si
             text += prime.inputs + " " + prime.outputs + "\n";
         }
         return makeText(text);
+    } catch (const std::bad_alloc&) {
+        return makeText(std::to_string(static_cast<std::int32_t>(pimgen::Status::outOfMemory)));
+    }
+}
+
+// A minimum cover of the function over n variables, as coverText writes it;
+// null when memory runs out even for the status.
+EMSCRIPTEN_KEEPALIVE char* pimgenWebCover(std::int32_t n, const std::int32_t* minterms,
+                                          std::int32_t mintermCount, const std::int32_t* dontCares,
+                                          std::int32_t dontCareCount)
+{
+    try {
+        pimgen::Function function;
+        function.variables = n;
+        function.minterms.assign(minterms, minterms + mintermCount);
+        function.dontCares.assign(dontCares, dontCares + dontCareCount);
+        pimgen::MinimumCover cover;
+        const pimgen::Status status = pimgen::findMinimumCover(function, coverOptions(), cover);
+        return makeText(coverText(status, cover));
+    } catch (const std::bad_alloc&) {
+        return makeText(std::to_string(static_cast<std::int32_t>(pimgen::Status::outOfMemory)));
+    }
+}
+
+// A minimum cover of the PLA in size bytes, as coverText writes it.
+EMSCRIPTEN_KEEPALIVE char* pimgenWebPlaCover(const char* bytes, std::int32_t size)
+{
+    try {
+        pimgen::Cover function;
+        pimgen::PlaDiagnostics diagnostics;
+        pimgen::Status status =
+            pimgen::readPlaText(bytes, static_cast<std::size_t>(size), function, diagnostics);
+        pimgen::MinimumCover cover;
+        if (status == pimgen::Status::ok) {
+            status = pimgen::findMinimumCover(function, coverOptions(), cover);
+        }
+        return makeText(coverText(status, cover));
     } catch (const std::bad_alloc&) {
         return makeText(std::to_string(static_cast<std::int32_t>(pimgen::Status::outOfMemory)));
     }

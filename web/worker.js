@@ -5,10 +5,13 @@
 // In:  {id, kind: "primes", functions: [{n, minterms, dontCares}]}
 //      {id, kind: "description", text}
 //      {id, kind: "pla", text}
+//      {id, kind: "cover", function: {n, minterms, dontCares}} or {id, kind: "cover", pla: text}
 // Out: {id, kind: "progress", fraction}
 //      {id, kind: "primes", results: [{status, statusText, ones, dashes, seconds}]}
 //      {id, kind: "description", status, statusText, n, minterms, dontCares}
 //      {id, kind: "pla", status, statusText, line, message, primes: ["1-0 10", ...]}
+//      {id, kind: "cover", status, statusText, optimal, cubes, literals, lowerBound,
+//       rows: ["1-0 10", ...], seconds}
 //      {id, kind: "error", message} when a call threw
 //      {kind: "ready"} once the module is loaded; {kind: "failed", message}
 
@@ -126,6 +129,40 @@ function plaPrimes(text) {
     return reply;
 }
 
+function minimumCover(request) {
+    const start = performance.now();
+    let result;
+    if (request.pla !== undefined) {
+        const bytes = new TextEncoder().encode(request.pla);
+        const pointer = pimgen._malloc(Math.max(1, bytes.length));
+        pimgen.HEAPU8.set(bytes, pointer);
+        result = pimgen._pimgenWebPlaCover(pointer, bytes.length);
+        pimgen._free(pointer);
+    } else {
+        const fn = request.function;
+        const minterms = heapInts(fn.minterms);
+        const dontCares = heapInts(fn.dontCares);
+        result = pimgen._pimgenWebCover(fn.n, minterms, fn.minterms.length, dontCares,
+                                        fn.dontCares.length);
+        pimgen._free(minterms);
+        pimgen._free(dontCares);
+    }
+    const seconds = (performance.now() - start) / 1000;
+    if (result === 0) {
+        return {status: 5, statusText: statusText(5), seconds};
+    }
+    const lines = pimgen.UTF8ToString(result).split("\n");
+    pimgen._free(result);
+    const status = Number(lines[0]);
+    const reply = {status, statusText: statusText(status), seconds};
+    if (status === 0) {
+        const [proven, cubes, literals, lowerBound] = lines[1].split(" ").map(Number);
+        Object.assign(reply, {optimal: proven === 0, cubes, literals, lowerBound,
+                              rows: lines.slice(2).filter((line) => line !== "")});
+    }
+    return reply;
+}
+
 function handle(message) {
     try {
         work(message);
@@ -151,6 +188,8 @@ function work(message) {
             }
         }
         postMessage({id: message.id, kind: "primes", results}, transfer);
+    } else if (message.kind === "cover") {
+        postMessage(Object.assign({id: message.id, kind: "cover"}, minimumCover(message)));
     } else if (message.kind === "pla") {
         postMessage(Object.assign({id: message.id, kind: "pla"}, plaPrimes(message.text)));
     } else if (message.kind === "description") {

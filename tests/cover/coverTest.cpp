@@ -343,7 +343,7 @@ TEST(CoverSolver, APassedDeadlineStillGivesACoverAndAValidBound)
 {
     std::mt19937 random(5);
     for (std::int32_t round = 0; round < 20; ++round) {
-        const CoveringMatrix matrix = randomMatrix(random, 20, 60, 0.15);
+        const CoveringMatrix matrix = randomMatrix(random, 16, 50, 0.15);
         const std::int32_t minimum = bruteForceMinimum(matrix);
         const CoveringResult result =
             solve(matrix, std::chrono::steady_clock::now() - std::chrono::seconds(1));

@@ -31,6 +31,8 @@ const screenshotPath = resolve(process.env.PIMGEN_SCREENSHOT || join(webRoot, "s
 const scratch = mkdtempSync(join(tmpdir(), "pimgen-web-"));
 // A run of the page waits at most this long for its results.
 const RESULT_TIMEOUT_MS = 120000;
+// Timed runs, of which the fastest is logged (the machine is shared).
+const ROUNDS = 5;
 
 // ----------------------------------------------------------------- harness
 
@@ -140,9 +142,9 @@ function nativeSeconds(path) {
     if (!existsSync(libraryCall)) {
         return null;
     }
-    // The fastest of three calls, as the page's figure is.
+    // The fastest of ROUNDS calls, as the page's figure is.
     let best = Infinity;
-    for (let round = 0; round < 3; ++round) {
+    for (let round = 0; round < ROUNDS; ++round) {
         const out = spawnSync(libraryCall, [path], {encoding: "utf8"}).stderr;
         best = Math.min(best, Number(/call_seconds=([0-9.]+)/.exec(out)[1]));
     }
@@ -272,7 +274,16 @@ async function readmeExample(page, base) {
         const shaded = await page.$$eval(".chart th.essential-col", (ths) => ths.map((th) => th.textContent));
         assertEqual(shaded, ["4", "15"], "columns covered once");
         assert(/the same as the library's/.test(await page.textContent(".tabular-check")), "tabular check");
-        assert(/2 essential primes cover 5 of the 6/.test(await page.textContent(".cover")), "cover note");
+        assert(/2 essential primes cover 5 of the 6/.test(await page.textContent(".cover")), "essentials note");
+    });
+    await check("the minimum cover from the library: on the page, in the list and on the map", async () => {
+        const note = await page.textContent(".cover-result");
+        assert(/proven minimum/.test(note) && /3 terms, 7 literals/.test(note), `cover note: ${note}`);
+        const chosen = await page.$$eval("ol.primes li.chosen .text", (items) => items.map((i) => i.textContent));
+        const loops = await page.$$eval("svg.kmap g.loop.chosen", (gs) => gs.map((g) => Number(g.dataset.prime)));
+        assertEqual(loops.map((i) => README_PRIMES[i]), chosen, "chosen loops");
+        assert(chosen.length === 3 && chosen.includes("1-1-") && chosen.includes("-100") &&
+               (chosen.includes("1--0") || chosen.includes("10--")), `cover ${chosen}`);
     });
     await check("the address holds the function and opens it again", async () => {
         const hash = await page.evaluate(() => location.hash);
@@ -291,6 +302,7 @@ async function readmeExample(page, base) {
         const json = JSON.parse(await downloaded(page, '[data-export="json"]'));
         assertEqual(json.outputs[0].primes, README_PRIMES, "JSON primes");
         assertEqual(json.outputs[0].essential, ["1-1-", "-100"], "JSON essentials");
+        assert(json.coverProven === true && json.outputs[0].cover.length === 3, "JSON cover");
         const svg = await downloaded(page, '[data-export="svg"]');
         assert(svg.startsWith("<svg") && (svg.match(/class="loop/g) || []).length === 4, "SVG with 4 loops");
         const latex = await downloaded(page, '[data-export="latex"]');
@@ -298,7 +310,7 @@ async function readmeExample(page, base) {
                latex.includes("\\indeterminants{9,14}") && (latex.match(/\\implicant/g) || []).length === 4,
                `LaTeX: ${latex}`);
     });
-    await page.hover('ol.primes li[data-prime="3"]');
+    await page.hover("h1");
     await page.screenshot({path: screenshotPath, fullPage: false});
 }
 
@@ -338,6 +350,10 @@ async function plaOfTwoOutputs(page, base) {
         const shared = await page.$$eval(".shared-primes tbody tr", (rows) => rows.map((row) =>
             [...row.querySelectorAll("td")].slice(0, 2).map((td) => td.textContent).join(" ")));
         assertEqual(shared.sort(), ["-11 11", "1-0 10", "11- 10"], "shared primes from the library");
+        const note = await page.textContent('.output[data-output="0"] .cover-result');
+        assert(/f = ac′ \+ bc|f = bc \+ ac′/.test(note) && /all outputs together: 2 cubes/.test(note), `PLA cover: ${note}`);
+        const svg = await downloaded(page, '[data-export="svg"]');
+        assertEqual((svg.match(/<svg /g) || []).length, 3, "one SVG holding both maps");
         const exported = await downloaded(page, '[data-export="pla"]');
         assert(/^\.o 2$/m.test(exported) && /^-11 11$/m.test(exported) && /^\.ob f g$/m.test(exported),
                `exported PLA: ${exported}`);
@@ -352,18 +368,44 @@ async function plaOfTwoOutputs(page, base) {
     });
 }
 
+async function badInputs(page, base) {
+    await check("bad inputs are reported in the status line", async () => {
+        await page.goto(base);
+        await waitForResults(page);
+        const cases = [
+            [async () => enterNumbers(page, 3, "1,9", ""), /minterms: 9 does not fit in 3 variables/],
+            [async () => enterNumbers(page, 3, "1,x", ""), /minterms: "x" is not a number/],
+            [async () => {
+                await page.click("#tab-pla");
+                await page.fill("#pla-text", ".i 2\n.o 1\n1x 1\n");
+                return runOf(page, () => page.click('#panel-pla button[type="submit"]'));
+            }, /PLA: line 3: "1x 1" is not a cube/],
+            [async () => {
+                await page.click("#tab-description");
+                await page.fill("#description-text", ".i 2\n.q\n");
+                return runOf(page, () => page.click('#panel-description button[type="submit"]'));
+            }, /^Description: /],
+        ];
+        for (const [enter, expected] of cases) {
+            const status = await enter();
+            assert(expected.test(status), `status "${status}" for ${expected}`);
+            assert(await page.$eval("#status", (element) => element.classList.contains("error")), "shown as an error");
+        }
+    });
+}
+
 async function cancelLongRun(page, base) {
     await check("cancel stops a long run and the page goes on working", async () => {
-        const fn = randomFunction(22, 22);
-        const path = join(scratch, "random22.txt");
+        // A run of some seconds: the call, then the page's own work on 2.4 million primes.
+        const fn = randomFunction(20, 20);
+        const path = join(scratch, "random20-cancel.txt");
         writeFileSync(path, descriptionText(fn));
         await page.goto(base);
         await waitForResults(page);
         await page.click("#tab-description");
         const count = await page.evaluate(() => window.pimgenPage.state.runs);
         await page.setInputFiles("#description-file", path);
-        await page.waitForFunction(() => window.pimgenPage.state.busy && document.getElementById("status").textContent.startsWith("Finding"),
-                                   null, {timeout: RESULT_TIMEOUT_MS});
+        await page.waitForFunction(() => window.pimgenPage.state.busy, null, {timeout: RESULT_TIMEOUT_MS});
         await page.click("#cancel");
         const status = await waitForRun(page, count);
         assertEqual(status, "Cancelled.", "status");
@@ -390,13 +432,27 @@ async function randomAgainstCommand(page, base, n) {
         await page.goto(base);
         await waitForResults(page);
         const callTimes = [];
-        for (let round = 0; round < 3; ++round) {
+        const drawTimes = [];
+        for (let round = 0; round < ROUNDS; ++round) {
             await page.click("#tab-description");
             await page.setInputFiles("#description-file", []);
+            await page.evaluate(() => {
+                window.pimgenLongestTask = 0;
+                let last = performance.now();
+                clearInterval(window.pimgenTicker);
+                window.pimgenTicker = setInterval(() => {
+                    const now = performance.now();
+                    window.pimgenLongestTask = Math.max(window.pimgenLongestTask, now - last);
+                    last = now;
+                }, 10);
+            });
             const status = await runOf(page, () => page.setInputFiles("#description-file", path));
             assert(/primes;/.test(status), `status: ${status}`);
             callTimes.push(await page.evaluate(() => window.pimgenPage.state.timing.callMs));
+            drawTimes.push(await page.evaluate(() => window.pimgenPage.state.timing.drawMs));
         }
+        // The longest the page's thread was busy at a stretch during the last run: a figure, not a check.
+        const longestTask = await page.evaluate(() => window.pimgenLongestTask);
         const expected = commandPrimes(path);
         const digest = await pageDigest(page);
         assertEqual(digest.count, expected.length, "prime count");
@@ -405,7 +461,9 @@ async function randomAgainstCommand(page, base, n) {
         const native = nativeSeconds(path);
         results.push(`random ${n} (50 % on, 10 % dc): ${expected.length} primes; page (WebAssembly) ` +
                      `${(wasm * 1000).toFixed(1)} ms` + (native === null ? "" :
-                     `, native library ${(native * 1000).toFixed(1)} ms, ratio ${(wasm / native).toFixed(2)}`));
+                     `, native library ${(native * 1000).toFixed(1)} ms, ratio ${(wasm / native).toFixed(2)}`) +
+                     `; the page's own work on the results ${Math.min(...drawTimes).toFixed(0)} ms, ` +
+                     `its thread busy at most ${longestTask.toFixed(0)} ms at a stretch`);
     });
 }
 
@@ -422,6 +480,7 @@ async function drawTimeAtSix(page, base) {
         const loops = await loopCells(page);
         const primes = await listedPrimes(page);
         assertEqual(loops.map((loop) => loop.cells), primes.map(textPoints), "loop cells at 6 variables");
+        assert(/the same as the library's/.test(await page.textContent(".tabular-check")), "tabular check at 6");
         results.push(`random 6: ${primes.length} primes; drawing the lists, the map, the chart and the tabular steps ` +
                      `took ${Math.min(...draws).toFixed(1)} ms (best of 3)`);
     });
@@ -441,6 +500,7 @@ try {
     await truthTableByKeyboard(page, base);
     await plaOfTwoOutputs(page, base);
     await drawTimeAtSix(page, base);
+    await badInputs(page, base);
     await cancelLongRun(page, base);
     await randomAgainstCommand(page, base, 16);
     await randomAgainstCommand(page, base, 20);
