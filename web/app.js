@@ -29,11 +29,13 @@ let workerReady = null;
 const pending = new Map();
 
 function startWorker() {
+    let ready = false;
     worker = new Worker("worker.js");
     workerReady = new Promise((resolve, reject) => {
         worker.onmessage = (event) => {
             const message = event.data;
             if (message.kind === "ready") {
+                ready = true;
                 resolve();
             } else if (message.kind === "failed") {
                 reject(new Error(message.message));
@@ -56,6 +58,11 @@ function startWorker() {
                 job.reject(error);
             }
             pending.clear();
+            // A worker that ran and then stopped (the module aborted) is
+            // replaced; one that never loaded stays failed.
+            if (ready) {
+                startWorker();
+            }
         };
     });
 }
@@ -521,8 +528,8 @@ function valuesOf(result) {
 }
 
 function mapFor(problem, j, result) {
-    const primes = result.texts.map((_, i) => ({ones: result.ones[i], dashes: result.dashes[i],
-                                                essential: result.essentials && result.essentials.essential[i]}));
+    const primes = result.texts.map((text, i) => ({ones: result.ones[i], dashes: result.dashes[i], text,
+                                                   essential: result.essentials && result.essentials.essential[i]}));
     const title = problem.outputs.length > 1 ? problem.outputNames[j] : "f";
     return mapSvg(problem.n, problem.names, valuesOf(result), primes, title, `map${j}`);
 }
