@@ -393,6 +393,16 @@ async function findCover(run) {
     }
     state.cover = cover;
     drawCover(problem, cover);
+    if (cover.status === 0) {
+        const chosen = new Set(cover.rows.map((row) => row.split(" ")[0]));
+        for (const row of document.querySelectorAll(".shared-primes tbody tr")) {
+            const cells = row.querySelectorAll("td");
+            if (chosen.has(cells[0].textContent)) {
+                row.classList.add("chosen");
+                cells[3].insertAdjacentHTML("beforeend", ' <span class="in-cover" title="in the minimum cover">\u2713 in the cover</span>');
+            }
+        }
+    }
 }
 
 // Runs findCover on its own, from the button of a large function.
@@ -854,6 +864,18 @@ function start() {
     $("outputs").addEventListener("click", (event) => {
         if (event.target.closest('button[data-action="cover"]')) {
             runCoverAlone();
+        }
+        // A map cell of a function given by numbers turns as in the truth table.
+        // The loops lie over the cells: the cell is found under the pointer.
+        const cell = event.target.closest("svg.kmap") &&
+                     document.elementsFromPoint(event.clientX, event.clientY)
+                         .map((element) => element.closest("g.cell")).find((found) => found);
+        if (cell && state.problem && state.problem.source === "numbers") {
+            try {
+                toggleTruthValue(Number(cell.dataset.point));
+            } catch (error) {
+                setStatus(error.message, true);
+            }
         }
     });
     document.addEventListener("keydown", (event) => {
