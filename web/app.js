@@ -343,9 +343,13 @@ async function updateHash(problem) {
         hash = logic.numbersHash(problem.n, output.minterms, output.dontCares,
                                  problem.names);
     }
-    if (hash.length <= HASH_MAX_LENGTH && location.hash.slice(1) !== hash) {
+    if (hash.length > HASH_MAX_LENGTH) {
+        // Too long to keep: the address must not go on naming the last function.
+        hash = "";
+    }
+    if (location.hash.slice(1) !== hash) {
         state.settingHash = hash;
-        history.replaceState(null, "", `#${hash}`);
+        history.replaceState(null, "", hash ? `#${hash}` : location.pathname);
     }
 }
 
