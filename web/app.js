@@ -36,6 +36,7 @@ function startWorker() {
             const message = event.data;
             if (message.kind === "ready") {
                 ready = true;
+                $("version").textContent = `pimgen ${message.version}, in WebAssembly.`;
                 resolve();
             } else if (message.kind === "failed") {
                 reject(new Error(message.message));
