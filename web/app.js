@@ -318,14 +318,16 @@ function pauseFor(run) {
 async function prepareResult(problem, j, result, run) {
     const {minterms, dontCares} = problem.outputs[j];
     const count = result.ones.length;
-    const texts = new Array(count);
+    const texts = [];
     setStatus("Writing the primes\u2026");
-    for (let i = 0; i < count; ++i) {
-        texts[i] = logic.primeText(problem.n, result.ones[i], result.dashes[i]);
-        if (i % logic.PAUSE_EVERY === logic.PAUSE_EVERY - 1) {
-            $("progress").value = i / count;
-            await pauseFor(run);
+    for (let first = 0; first < count; first += logic.PAUSE_EVERY) {
+        const block = logic.primeTexts(problem.n, result.ones, result.dashes, first,
+                                       Math.min(count, first + logic.PAUSE_EVERY));
+        for (const text of block) {
+            texts.push(text);
         }
+        $("progress").value = first / count;
+        await pauseFor(run);
     }
     const on = logic.onPoints(problem.n, minterms, dontCares);
     setStatus("Finding the essential primes\u2026");
@@ -336,6 +338,11 @@ async function prepareResult(problem, j, result, run) {
 }
 
 async function updateHash(problem) {
+    if (state.openedFromHash) {
+        // The address the page was opened with stays as it was written.
+        state.openedFromHash = false;
+        return;
+    }
     let hash;
     if (problem.source === "pla") {
         hash = `pla=${await logic.packText(problem.plaText)}`;
@@ -805,6 +812,7 @@ function readFileInto(input, textarea, then) {
 
 async function openHash() {
     const fields = logic.readHash(location.hash);
+    state.openedFromHash = true;
     if (fields.pla !== undefined) {
         try {
             const text = await logic.unpackText(fields.pla);
@@ -814,6 +822,7 @@ async function openHash() {
         } catch (error) {
             setStatus("The address holds a PLA that cannot be unpacked.", true);
         }
+        state.openedFromHash = false;
         return;
     }
     if (fields.n !== undefined) {
@@ -827,6 +836,8 @@ async function openHash() {
             setStatus(error.message, true);
         }
     }
+    // Whatever the run did, later runs write the address again.
+    state.openedFromHash = false;
 }
 
 // -------------------------------------------------------------------- start

@@ -292,6 +292,7 @@ async function readmeExample(page, base) {
         await other.goto(`${base}#n=4&m=4,8,10,11,12,15&d=9,14`);
         await waitForResults(other);
         assertEqual(await listedPrimes(other), README_PRIMES, "primes from the address");
+        assertEqual(await other.evaluate(() => location.hash), "#n=4&m=4,8,10,11,12,15&d=9,14", "the address as written");
         await other.close();
     });
     await check("exports: PLA, JSON, SVG and LaTeX", async () => {
