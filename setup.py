@@ -4,9 +4,10 @@ setuptools drives CMake: the extension's build runs the project's CMake
 build with PIMGEN_PYTHON on, for the target pimgen_python alone, and has it
 write the extension into the package folder of setuptools' build, beside
 the package's Python files. Everything needed comes with Debian's packages
-(cmake, g++, pybind11-dev, python3-dev, python3-setuptools), so
+(cmake, g++, pybind11-dev, python3-dev, python3-setuptools), and the build
+backend in python/packaging asks pip for nothing to download, so
 
-    pip install --no-build-isolation .
+    pip install .
 
 works without network access. PIMGEN_CMAKE_ARGS adds arguments to the
 CMake configure step (say "-DCMAKE_CXX_COMPILER=clang++"), PIMGEN_BUILD_JOBS
@@ -78,7 +79,7 @@ setup(
     author="the pimgen authors",
     python_requires=">=3.7",
     packages=["pimgen"],
-    package_dir={"": "python"},
+    package_dir={"": "python/package"},
     package_data={"pimgen": ["__init__.pyi", "py.typed"]},
     ext_modules=[CMakeExtension("pimgen._pimgen", "pimgen_python")],
     cmdclass={"build_ext": CMakeBuild},

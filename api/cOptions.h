@@ -6,6 +6,8 @@
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
 
-// The C++ options of options, or the defaults for null; a progress callback
-// is bound to its user pointer. Throws std::bad_alloc.
-pimgen::Options optionsOfC(const pimgen_options* options);
+// Fills converted with the C++ options of options, or leaves the defaults
+// for null; a progress callback is bound to its user pointer. False for
+// options that are not valid (a size too small, an unknown engine). Throws
+// std::bad_alloc.
+bool optionsOfC(const pimgen_options* options, pimgen::Options& converted);

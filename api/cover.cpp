@@ -228,6 +228,7 @@ Status minimumCoverOf(const Given& function, const CoverOptions& options, Minimu
 {
     cover = MinimumCover{};
     if (options.cancel != nullptr && options.cancel->load()) {
+        cover.status = CoverStatus::cancelled;
         return Status::cancelled;
     }
     const Status status = guarded([&]() {

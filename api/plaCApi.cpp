@@ -177,7 +177,10 @@ pimgen_status pimgen_cover_for_each_prime(const pimgen_cover* cover, const pimge
         return PIMGEN_BAD_ARGUMENT;
     }
     try {
-        pimgen::Options converted = optionsOfC(options);
+        pimgen::Options converted;
+        if (!optionsOfC(options, converted)) {
+            return PIMGEN_BAD_ARGUMENT;
+        }
         converted.maxPrimes = max_primes;
         return statusOf(pimgen::forEachMultiOutputPrime(
             cover->cover, converted, [&](const pimgen::Cube& prime) {

@@ -307,13 +307,13 @@ void appendHeader(const pimgen::Cover& header, std::string& text)
 
 std::string costText(const pimgen::MinimumCover& cover)
 {
-    std::string text = std::to_string(cover.cost.cubes) + " cubes, " +
-                       std::to_string(cover.cost.inputLiterals) + " input literals, " +
-                       std::to_string(cover.cost.outputOnes) + " output ones: ";
+    std::string text = "cubes " + std::to_string(cover.cost.cubes) + ", input literals " +
+                       std::to_string(cover.cost.inputLiterals) + ", output ones " +
+                       std::to_string(cover.cost.outputOnes) + ": ";
     if (cover.status == pimgen::CoverStatus::optimal) {
         return text + "optimal";
     }
-    return text + "best found, at least " + std::to_string(cover.lowerBound) + " cubes";
+    return text + "best found, lower bound " + std::to_string(cover.lowerBound);
 }
 
 void appendCoverPla(const pimgen::Cover& header, const pimgen::MinimumCover& cover,
@@ -384,10 +384,10 @@ std::vector<const pimgen::Cube*> primesOfRole(const std::vector<pimgen::Classifi
 void appendRolesPla(const pimgen::Cover& header, const std::vector<pimgen::ClassifiedPrime>& primes,
                     std::string& text)
 {
-    text += "# " + std::to_string(primes.size()) + " primes:";
+    text += "# primes " + std::to_string(primes.size());
     for (const auto& entry : ROLES) {
-        text += std::string(entry.role == pimgen::PrimeRole::essential ? " " : ", ") +
-                std::to_string(primesOfRole(primes, entry.role).size()) + " " + entry.text;
+        text += std::string(", ") + entry.text + " " +
+                std::to_string(primesOfRole(primes, entry.role).size());
     }
     text += "\n";
     appendHeader(header, text);
@@ -424,11 +424,11 @@ std::string failureText(pimgen::Status status)
 }
 
 // The function the run covers: a cover for a PLA, a Function for a
-// description; header holds what the output repeats.
+// description.
 struct Input {
     bool isPla = false;
-    pimgen::Cover cover;
-    pimgen::Function function;
+    pimgen::Cover cover;       // the PLA; for a description, its .i and .o 1 for the output
+    pimgen::Function function; // the description
 };
 
 int readInput(const Arguments& arguments, Input& input)

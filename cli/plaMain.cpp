@@ -347,28 +347,44 @@ int failedCall(const Arguments& arguments, pimgen::Status status, const std::str
     return badInput(name, 0, message.empty() ? pimgen::statusText(status) : message);
 }
 
+// Whether selected is every output of cover, in order.
+bool selectsAll(const pimgen::Cover& cover, const std::vector<std::int32_t>& selected)
+{
+    return selected.size() == static_cast<std::size_t>(cover.outputs);
+}
+
+// The header of the answer: the selected outputs' names, type fd (the
+// primes are written as ON-set cubes) and no phase.
+pimgen::Cover answerHeader(const pimgen::Cover& cover, const std::vector<std::int32_t>& selected)
+{
+    pimgen::Cover header = coverOfOutputs(cover, selected, false);
+    header.type = pimgen::PlaType::fd;
+    header.phase.clear();
+    return header;
+}
+
 // The multi-output primes of the selected outputs, as one PLA or one JSON
 // document.
 int multiOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
                       const std::vector<std::int32_t>& selected, std::string& text)
 {
-    pimgen::Cover part = coverOfOutputs(cover, selected);
     pimgen::Options options;
     options.maxPrimes = arguments.maxPrimes;
     cubes::CubeList primes;
     std::string message;
-    const pimgen::Status status = multiOutputPrimeCubes(part, options, primes, message);
+    const pimgen::Status status =
+        selectsAll(cover, selected)
+            ? multiOutputPrimeCubes(cover, options, primes, message)
+            : multiOutputPrimeCubes(coverOfOutputs(cover, selected), options, primes, message);
     if (status != pimgen::Status::ok) {
         return failedCall(arguments, status, message);
     }
-    part.cubes.clear();
-    part.type = pimgen::PlaType::fd; // the primes are written as ON-set cubes
-    part.phase.clear();
+    const pimgen::Cover header = answerHeader(cover, selected);
     if (arguments.format == Format::json) {
-        appendPrimesJson(part, primes, text);
+        appendPrimesJson(header, primes, text);
         return EXIT_OK;
     }
-    appendPlaHeader(part, cubes::cubeCount(primes), text);
+    appendPlaHeader(header, cubes::cubeCount(primes), text);
     appendPrimeRows(primes, text);
     text += ".e\n";
     return EXIT_OK;
@@ -393,10 +409,7 @@ int eachOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
         }
         return EXIT_OK;
     }
-    pimgen::Cover header = coverOfOutputs(cover, selected);
-    header.cubes.clear();
-    header.type = pimgen::PlaType::fd;
-    header.phase.clear();
+    const pimgen::Cover header = answerHeader(cover, selected);
     std::size_t count = 0;
     for (const cubes::CubeList& own : primes) {
         count += cubes::cubeCount(own);

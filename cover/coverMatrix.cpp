@@ -12,15 +12,71 @@
 namespace
 {
 
-// Rows as they are found, before identical ones are merged.
+// Distinct rows as they are found: a row that is already there is not
+// stored again.
 struct RowList {
     std::vector<std::int64_t> start{0};
     std::vector<std::int32_t> columns;
+    std::vector<std::int64_t> slots; // open addressing: a row index + 1, or 0 for free
+    std::int64_t count = 0;
 };
 
-std::int64_t rowCount(const RowList& rows)
+// The hash of the columns from begin to end (FNV-1a over the numbers).
+std::uint64_t rowHash(const std::int32_t* begin, const std::int32_t* end)
 {
-    return static_cast<std::int64_t>(rows.start.size()) - 1;
+    std::uint64_t hash = 0xCBF2'9CE4'8422'2325u;
+    for (const std::int32_t* column = begin; column != end; ++column) {
+        hash = (hash ^ static_cast<std::uint32_t>(*column)) * 0x0000'0100'0000'01B3u;
+    }
+    return hash;
+}
+
+const std::int32_t* rowBegin(const RowList& rows, std::int64_t row)
+{
+    return rows.columns.data() + rows.start[static_cast<std::size_t>(row)];
+}
+
+const std::int32_t* rowEnd(const RowList& rows, std::int64_t row)
+{
+    return rows.columns.data() + rows.start[static_cast<std::size_t>(row) + 1];
+}
+
+// Doubles the table and enters every row again.
+void growSlots(RowList& rows)
+{
+    rows.slots.assign(rows.slots.empty() ? 1024 : rows.slots.size() * 2, 0);
+    const std::size_t mask = rows.slots.size() - 1;
+    for (std::int64_t row = 0; row < rows.count; ++row) {
+        std::size_t slot =
+            static_cast<std::size_t>(rowHash(rowBegin(rows, row), rowEnd(rows, row))) & mask;
+        while (rows.slots[slot] != 0) {
+            slot = (slot + 1) & mask;
+        }
+        rows.slots[slot] = row + 1;
+    }
+}
+
+// Keeps the row just appended after the last one when it is new, and drops
+// it when an equal row is there already.
+void keepIfNew(RowList& rows)
+{
+    if (2 * (rows.count + 1) > static_cast<std::int64_t>(rows.slots.size())) {
+        growSlots(rows);
+    }
+    const std::int32_t* begin = rows.columns.data() + rows.start.back();
+    const std::int32_t* end = rows.columns.data() + rows.columns.size();
+    const std::size_t mask = rows.slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(rowHash(begin, end)) & mask;
+    for (; rows.slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::int64_t other = rows.slots[slot] - 1;
+        if (std::equal(begin, end, rowBegin(rows, other), rowEnd(rows, other))) {
+            rows.columns.resize(static_cast<std::size_t>(rows.start.back()));
+            return;
+        }
+    }
+    rows.slots[slot] = rows.count + 1;
+    rows.start.push_back(static_cast<std::int64_t>(rows.columns.size()));
+    ++rows.count;
 }
 
 // The primes and then the don't-care cubes: a piece meets cubes of both
@@ -76,7 +132,7 @@ void appendRow(const SplitCubes& both, const SplitPiece& piece, RowList& rows)
             rows.columns.push_back(index);
         }
     }
-    rows.start.push_back(static_cast<std::int64_t>(rows.columns.size()));
+    keepIfNew(rows);
 }
 
 // Appends the rows of one ON cube under one output; false when a piece
@@ -108,44 +164,6 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
         pending.push_back(std::move(one));
     }
     return true;
-}
-
-// Whether row a comes before row b: shorter first, then by their columns.
-bool rowBefore(const RowList& rows, std::int64_t a, std::int64_t b)
-{
-    const auto aBegin = rows.columns.begin() + rows.start[static_cast<std::size_t>(a)];
-    const auto aEnd = rows.columns.begin() + rows.start[static_cast<std::size_t>(a) + 1];
-    const auto bBegin = rows.columns.begin() + rows.start[static_cast<std::size_t>(b)];
-    const auto bEnd = rows.columns.begin() + rows.start[static_cast<std::size_t>(b) + 1];
-    if (aEnd - aBegin != bEnd - bBegin) {
-        return aEnd - aBegin < bEnd - bBegin;
-    }
-    return std::lexicographical_compare(aBegin, aEnd, bBegin, bEnd);
-}
-
-// Copies the distinct rows into matrix, in the order rowBefore gives.
-void mergeRowsInto(const RowList& rows, WorkMeter& meter, CoveringMatrix& matrix)
-{
-    std::vector<std::int64_t> order(static_cast<std::size_t>(rowCount(rows)));
-    for (std::size_t row = 0; row < order.size(); ++row) {
-        order[row] = static_cast<std::int64_t>(row);
-    }
-    tickMeter(meter, static_cast<std::int64_t>(order.size()));
-    std::sort(order.begin(), order.end(),
-              [&rows](std::int64_t a, std::int64_t b) { return rowBefore(rows, a, b); });
-    matrix.rowStart.assign(1, 0);
-    matrix.rowColumns.clear();
-    for (std::size_t position = 0; position < order.size(); ++position) {
-        const std::int64_t row = order[position];
-        if (position > 0 && !rowBefore(rows, order[position - 1], row)) {
-            continue; // the same columns as the row before
-        }
-        matrix.rowColumns.insert(matrix.rowColumns.end(),
-                                 rows.columns.begin() + rows.start[static_cast<std::size_t>(row)],
-                                 rows.columns.begin() +
-                                     rows.start[static_cast<std::size_t>(row) + 1]);
-        matrix.rowStart.push_back(static_cast<std::int64_t>(matrix.rowColumns.size()));
-    }
 }
 
 } // namespace
@@ -185,6 +203,7 @@ MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& 
             }
         }
     }
-    mergeRowsInto(rows, meter, matrix);
+    matrix.rowStart = std::move(rows.start);
+    matrix.rowColumns = std::move(rows.columns);
     return MatrixOutcome::built;
 }

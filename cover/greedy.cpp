@@ -13,18 +13,28 @@ namespace
 // A column in the greedy's queue, with the count of uncovered rows it had
 // when it was queued.
 struct QueuedColumn {
+    double score; // uncovered rows per unit of weight
     std::int32_t uncovered;
     double weight;
     std::int32_t cost;
     std::int32_t column;
 };
 
-// The queue's top is the most uncovered rows, then the least weight, then
-// the least cost, then the lowest column.
+// A weight counts from this floor up, so that columns of weight 0 or less
+// (a reduced cost) still compare by their uncovered rows.
+constexpr double WEIGHT_FLOOR = 0.05;
+
+double scoreOf(std::int32_t uncovered, double weight)
+{
+    return static_cast<double>(uncovered) / (std::max(weight, 0.0) + WEIGHT_FLOOR);
+}
+
+// The queue's top is the best score, then the least cost, then the lowest
+// column.
 bool queuedBefore(const QueuedColumn& a, const QueuedColumn& b)
 {
-    return std::make_tuple(a.uncovered, -a.weight, -a.cost, -a.column) <
-           std::make_tuple(b.uncovered, -b.weight, -b.cost, -b.column);
+    return std::make_tuple(a.score, -a.cost, -a.column) <
+           std::make_tuple(b.score, -b.cost, -b.column);
 }
 
 void coverRowsOf(const CoverCore& core, std::int32_t column, std::vector<std::uint8_t>& covered,
@@ -132,8 +142,8 @@ std::vector<std::int32_t> greedyCover(const CoverCore& core, const std::vector<s
     for (std::int32_t column = 0; column < columnCount(core); ++column) {
         const std::int32_t count = uncoveredOf(core, column, covered);
         if (taken[static_cast<std::size_t>(column)] == 0 && count > 0) {
-            queue.push({count, weightOf(column), core.columnCost[static_cast<std::size_t>(column)],
-                        column});
+            queue.push({scoreOf(count, weightOf(column)), count, weightOf(column),
+                        core.columnCost[static_cast<std::size_t>(column)], column});
         }
     }
     while (uncoveredRows > 0 && !queue.empty()) {
@@ -142,6 +152,7 @@ std::vector<std::int32_t> greedyCover(const CoverCore& core, const std::vector<s
         const std::int32_t count = uncoveredOf(core, top.column, covered);
         if (count != top.uncovered) {
             top.uncovered = count;
+            top.score = scoreOf(count, top.weight);
             if (count > 0) {
                 queue.push(top);
             }

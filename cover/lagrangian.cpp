@@ -87,20 +87,22 @@ std::vector<double> startingMultipliers(const CoverCore& core)
 double subgradient(const CoverCore& core, const std::vector<double>& u,
                    const Evaluation& evaluation, std::vector<double>& gradient)
 {
+    // Only the taken columns lower a row's entry, and they are few.
+    gradient.assign(u.size(), 1.0);
+    for (std::size_t c = 0; c < evaluation.taken.size(); ++c) {
+        if (evaluation.taken[c] == 0) {
+            continue;
+        }
+        for (std::int32_t k = core.columnStart[c]; k < core.columnStart[c + 1]; ++k) {
+            gradient[static_cast<std::size_t>(core.columnRows[static_cast<std::size_t>(k)])] -= 1.0;
+        }
+    }
     double norm = 0.0;
-    gradient.resize(u.size());
-    for (std::int32_t row = 0; row < rowCount(core); ++row) {
-        double g = 1.0;
-        for (std::int32_t k = core.rowStart[static_cast<std::size_t>(row)];
-             k < core.rowStart[static_cast<std::size_t>(row) + 1]; ++k) {
-            g -= evaluation
-                     .taken[static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(k)])];
+    for (std::size_t r = 0; r < u.size(); ++r) {
+        if (gradient[r] < 0.0 && u[r] <= 0.0) {
+            gradient[r] = 0.0;
         }
-        if (g < 0.0 && u[static_cast<std::size_t>(row)] <= 0.0) {
-            g = 0.0;
-        }
-        gradient[static_cast<std::size_t>(row)] = g;
-        norm += g * g;
+        norm += gradient[r] * gradient[r];
     }
     return norm;
 }
@@ -176,7 +178,7 @@ LagrangianBound lagrangianBound(const CoverCore& core, const std::vector<double>
             direction[r] = gradient[r] + DEFLECTION * direction[r];
             norm += direction[r] * direction[r];
         }
-        const double stepSize = factor * (STEP_TARGET * target - evaluation.value) / norm;
+        const double stepSize = factor * (1.02 * target - evaluation.value) / norm;
         for (std::size_t r = 0; r < u.size(); ++r) {
             u[r] = std::max(0.0, u[r] + stepSize * direction[r]);
         }

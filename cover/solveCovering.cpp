@@ -400,11 +400,25 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
     }
     result.lowerBound = static_cast<std::int64_t>(result.chosen.size());
     bool stopped = false;
-    for (const CoverCore& block : splitIntoBlocks(compactCore(root, state))) {
+    std::vector<CoverCore> blocks = splitIntoBlocks(compactCore(root, state));
+    // Small blocks first, each with an equal share of the time left: the
+    // small ones end at once and leave their share to the large ones.
+    std::stable_sort(blocks.begin(), blocks.end(), [](const CoverCore& a, const CoverCore& b) {
+        return a.rowColumns.size() < b.rowColumns.size();
+    });
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const CoverCore& block = blocks[k];
         if (rowCount(block) == 0) {
             continue;
         }
-        const BlockAnswer answer = solveBlock(block, limits, meter);
+        CoveringLimits share = limits;
+        const auto now = std::chrono::steady_clock::now();
+        if (limits.deadline != std::chrono::steady_clock::time_point::max() &&
+            now < limits.deadline) {
+            share.deadline =
+                now + (limits.deadline - now) / static_cast<std::int64_t>(blocks.size() - k);
+        }
+        const BlockAnswer answer = solveBlock(block, share, meter);
         result.chosen.insert(result.chosen.end(), answer.cover.begin(), answer.cover.end());
         result.lowerBound += answer.bound;
         stopped = stopped || answer.stopped;

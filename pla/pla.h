@@ -48,6 +48,7 @@ struct PlaRead {
     pimgen::Cover cover;
     std::vector<std::int32_t> cubeLines; // the line each cube starts on, from 1
     std::int32_t typeLine = 0;           // the line of .type; 0 when not given
+    std::int32_t phaseLine = 0;          // the line of .phase; 0 when not given
 };
 
 // Where the reader takes its bytes from: a stream, or bytes in memory.
@@ -90,9 +91,13 @@ struct OnOffClash {
     std::int32_t output = 0; // an output that both list, one as 1 and the other as 0
 };
 
-// The clash whose later cube comes first in file order, if any. Types
-// other than fr and fdr give no OFF-set by cubes and never clash.
+// The clash whose later cube comes first in file order (then the earlier
+// one), if any, found by splitting the cubes on their inputs. Types other
+// than fr and fdr give no OFF-set by cubes and never clash.
 OnOffClash findOnOffClash(const pimgen::Cover& cover);
+
+// The same by trying every pair in file order: the oracle of the tests.
+OnOffClash findOnOffClashPairwise(const pimgen::Cover& cover);
 
 // --- expansion to minterms (pla/plaExpand.cpp) ------------------------------
 

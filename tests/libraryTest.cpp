@@ -605,7 +605,13 @@ namespace
 
 TEST(Library, NamesEveryEngineAndFindsItByItsName)
 {
-    for (const EngineName& row : ENGINES) {
+    // Written out here, not taken from the table: a swap of two values or
+    // names in the table shows.
+    const EngineName literal[] = {{"automatic", Engine::automatic},
+                                  {"dense", Engine::dense},
+                                  {"recursive", Engine::recursive}};
+    ASSERT_EQ(std::size(literal), ENGINES.size());
+    for (const EngineName& row : literal) {
         SCOPED_TRACE(row.name);
         EXPECT_STREQ(row.name, pimgen::engineName(row.engine));
         pimgen::Engine found = pimgen::Engine::automatic;
@@ -617,6 +623,21 @@ TEST(Library, NamesEveryEngineAndFindsItByItsName)
     EXPECT_FALSE(pimgen::engineNamed(nullptr, untouched));
     EXPECT_EQ(pimgen::Engine::dense, untouched);
     EXPECT_EQ(nullptr, pimgen::engineName(static_cast<pimgen::Engine>(7)));
+    EXPECT_EQ(nullptr, pimgen::engineName(static_cast<pimgen::Engine>(-1)));
+}
+
+TEST(Library, ReadsNoBytesFromANullPointerAndStartsPrimesAtZero)
+{
+    Function fromNull{4, {1}, {2}};
+    Function fromEmpty;
+    EXPECT_EQ(pimgen::readDescriptionText("", 0, fromEmpty),
+              pimgen::readDescriptionText(nullptr, 0, fromNull));
+    EXPECT_EQ(fromEmpty.variables, fromNull.variables);
+    EXPECT_TRUE(fromNull.minterms.empty() && fromNull.dontCares.empty());
+    EXPECT_EQ(Status::badArgument, pimgen::readDescriptionText(nullptr, 1, fromNull));
+    const Prime prime;
+    EXPECT_EQ(0u, prime.ones);
+    EXPECT_EQ(0u, prime.dashes);
 }
 
 } // namespace

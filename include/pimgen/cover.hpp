@@ -63,11 +63,13 @@ struct MinimumCover {
 // optimal and bounded; cancelled, limitReached, outOfMemory,
 // variableCountOutOfRange as the prime calls give them; internalError when
 // the chosen cover failed its check. On a failure cover is left empty.
-Status findMinimumCover(const Function& function, const CoverOptions& options, MinimumCover& cover);
+PIMGEN_API Status findMinimumCover(const Function& function, const CoverOptions& options,
+                                   MinimumCover& cover);
 
 // The same for a cover of several outputs, after its type and phase;
 // formatError for a cover that is not consistent (a point both ON and OFF).
-Status findMinimumCover(const Cover& function, const CoverOptions& options, MinimumCover& cover);
+PIMGEN_API Status findMinimumCover(const Cover& function, const CoverOptions& options,
+                                   MinimumCover& cover);
 
 // What a prime is for every cover of its function.
 enum class PrimeRole : std::int32_t {
@@ -86,11 +88,11 @@ struct ClassifiedPrime {
 // the order of findMultiOutputPrimes (by text). Statuses as
 // findMinimumCover, without internalError; on a failure primes is left
 // empty.
-Status classifyPrimes(const Function& function, const CoverOptions& options,
-                      std::vector<ClassifiedPrime>& primes);
+PIMGEN_API Status classifyPrimes(const Function& function, const CoverOptions& options,
+                                 std::vector<ClassifiedPrime>& primes);
 
 // The same for a cover of several outputs.
-Status classifyPrimes(const Cover& function, const CoverOptions& options,
-                      std::vector<ClassifiedPrime>& primes);
+PIMGEN_API Status classifyPrimes(const Cover& function, const CoverOptions& options,
+                                 std::vector<ClassifiedPrime>& primes);
 
 } // namespace pimgen

@@ -54,55 +54,59 @@ typedef void (*pimgen_cube_callback)(void* user, const char* inputs, const char*
    after a failure. diagnostics may be NULL. PIMGEN_OPEN_FAILED,
    PIMGEN_READ_FAILED, PIMGEN_FORMAT_ERROR, PIMGEN_OUT_OF_MEMORY, or
    PIMGEN_BAD_ARGUMENT for a NULL path or cover. */
-pimgen_status pimgen_cover_read_file(const char* path, pimgen_cover** cover,
-                                     pimgen_pla_diagnostics* diagnostics);
+PIMGEN_API pimgen_status pimgen_cover_read_file(const char* path, pimgen_cover** cover,
+                                                pimgen_pla_diagnostics* diagnostics);
 
 /* The same from an open stream, from where it stands; never closes input. */
-pimgen_status pimgen_cover_read_stream(FILE* input, pimgen_cover** cover,
-                                       pimgen_pla_diagnostics* diagnostics);
+PIMGEN_API pimgen_status pimgen_cover_read_stream(FILE* input, pimgen_cover** cover,
+                                                  pimgen_pla_diagnostics* diagnostics);
 
 /* The same from size bytes in memory. */
-pimgen_status pimgen_cover_read_text(const char* bytes, size_t size, pimgen_cover** cover,
-                                     pimgen_pla_diagnostics* diagnostics);
+PIMGEN_API pimgen_status pimgen_cover_read_text(const char* bytes, size_t size,
+                                                pimgen_cover** cover,
+                                                pimgen_pla_diagnostics* diagnostics);
 
 /* Frees cover. Does nothing if cover is NULL. */
-void pimgen_cover_free(pimgen_cover* cover);
+PIMGEN_API void pimgen_cover_free(pimgen_cover* cover);
 
 /* The input count (.i) of cover; 0 if cover is NULL. */
-int32_t pimgen_cover_inputs(const pimgen_cover* cover);
+PIMGEN_API int32_t pimgen_cover_inputs(const pimgen_cover* cover);
 
 /* The output count (.o) of cover; 0 if cover is NULL. */
-int32_t pimgen_cover_outputs(const pimgen_cover* cover);
+PIMGEN_API int32_t pimgen_cover_outputs(const pimgen_cover* cover);
 
 /* The type of cover; PIMGEN_PLA_FD if cover is NULL. */
-pimgen_pla_type pimgen_cover_type(const pimgen_cover* cover);
+PIMGEN_API pimgen_pla_type pimgen_cover_type(const pimgen_cover* cover);
 
 /* The number of cubes of cover; 0 if cover is NULL. */
-size_t pimgen_cover_cube_count(const pimgen_cover* cover);
+PIMGEN_API size_t pimgen_cover_cube_count(const pimgen_cover* cover);
 
 /* The input part of cube index of cover, NUL-terminated, or NULL when
    there is no such cube. The text belongs to cover and lives as long as it. */
-const char* pimgen_cover_cube_inputs(const pimgen_cover* cover, size_t index);
+PIMGEN_API const char* pimgen_cover_cube_inputs(const pimgen_cover* cover, size_t index);
 
 /* The output part of cube index ('1', '0', '-', '~'), as above. */
-const char* pimgen_cover_cube_outputs(const pimgen_cover* cover, size_t index);
+PIMGEN_API const char* pimgen_cover_cube_outputs(const pimgen_cover* cover, size_t index);
 
 /* The .ilb name of input index, or NULL when the file names no inputs or
    there is no such input. The text belongs to cover and lives as long as it. */
-const char* pimgen_cover_input_name(const pimgen_cover* cover, int32_t index);
+PIMGEN_API const char* pimgen_cover_input_name(const pimgen_cover* cover, int32_t index);
 
 /* The .ob name of output index, as above. */
-const char* pimgen_cover_output_name(const pimgen_cover* cover, int32_t index);
+PIMGEN_API const char* pimgen_cover_output_name(const pimgen_cover* cover, int32_t index);
 
 /* Calls visit(user, inputs, outputs) once per multi-output prime of cover,
    rows sorted by their text as bytes ('-' before '0' before '1'). options
-   may be NULL (its engine is not used). PIMGEN_LIMIT_REACHED, with no prime
+   may be NULL; its cancel token and progress callback are used, its engine
+   only checked. PIMGEN_LIMIT_REACHED, with no prime
    visited, when max_primes is not 0 and there are more primes than that;
    PIMGEN_CANCELLED, PIMGEN_OUT_OF_MEMORY, and PIMGEN_BAD_ARGUMENT for a
-   NULL cover or visit or a negative max_primes. */
-pimgen_status pimgen_cover_for_each_prime(const pimgen_cover* cover, const pimgen_options* options,
-                                          int64_t max_primes, pimgen_cube_callback visit,
-                                          void* user);
+   NULL cover or visit, a negative max_primes, or options that the other
+   calls refuse too (a size below the first version's, an unknown engine). */
+PIMGEN_API pimgen_status pimgen_cover_for_each_prime(const pimgen_cover* cover,
+                                                     const pimgen_options* options,
+                                                     int64_t max_primes, pimgen_cube_callback visit,
+                                                     void* user);
 
 /* Writes cover as a PLA into buffer (capacity bytes, NUL included) and
    sets *size (if size is not NULL) to its length without the NUL. When the
@@ -110,16 +114,16 @@ pimgen_status pimgen_cover_for_each_prime(const pimgen_cover* cover, const pimge
    when capacity is 0), and the call returns PIMGEN_LIMIT_REACHED: call again
    with *size + 1 bytes. PIMGEN_BAD_ARGUMENT for a NULL cover, or a NULL
    buffer with a capacity other than 0. */
-pimgen_status pimgen_cover_pla_text(const pimgen_cover* cover, char* buffer, size_t capacity,
-                                    size_t* size);
+PIMGEN_API pimgen_status pimgen_cover_pla_text(const pimgen_cover* cover, char* buffer,
+                                               size_t capacity, size_t* size);
 
 /* Returns cover as a PLA in a new NUL-terminated string that the caller
    frees with pimgen_string_free, or NULL when cover is NULL or memory runs
    out. */
-char* pimgen_cover_pla_string(const pimgen_cover* cover);
+PIMGEN_API char* pimgen_cover_pla_string(const pimgen_cover* cover);
 
 /* Frees a string of pimgen_cover_pla_string. Does nothing if text is NULL. */
-void pimgen_string_free(char* text);
+PIMGEN_API void pimgen_string_free(char* text);
 
 #ifdef __cplusplus
 }

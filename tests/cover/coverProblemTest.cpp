@@ -9,6 +9,7 @@
 #include "../cubes/cubeTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -380,6 +381,152 @@ TEST(MinimumCover, HasTheFewestPrimesOfEverySubsetForTinyFunctions)
             coverIsCorrect(on, dontCare, coverFromRows(inputs, outputs, rows), meter, problem));
     }
     EXPECT_GT(compared, 200);
+}
+
+} // namespace
+
+namespace
+{
+
+// Whether cube (text) holds the point over n inputs.
+bool textHasPoint(const std::string& inputs, std::uint32_t point)
+{
+    const auto n = static_cast<std::int32_t>(inputs.size());
+    for (std::int32_t input = 0; input < n; ++input) {
+        const char bit = ((point >> (n - 1 - input)) & 1u) != 0 ? '1' : '0';
+        if (inputs[static_cast<std::size_t>(input)] != '-' &&
+            inputs[static_cast<std::size_t>(input)] != bit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A random function of n inputs, half its points ON and a tenth don't-care,
+// as a description and as a PLA of one minterm a line.
+struct RandomPoints {
+    std::vector<char> kind; // '1', '-' or '0' for every point
+    pimgen::Function function;
+    pimgen::Cover cover;
+};
+
+RandomPoints randomPoints(std::mt19937& random, std::int32_t n)
+{
+    RandomPoints made;
+    made.function.variables = n;
+    made.cover.inputs = n;
+    made.cover.outputs = 1;
+    made.kind.assign(std::size_t{1} << n, '0');
+    for (std::uint32_t point = 0; point < (std::uint32_t{1} << n); ++point) {
+        const auto draw = static_cast<std::uint32_t>(random() % 10);
+        const char kind = draw < 5 ? '1' : (draw == 5 ? '-' : '0');
+        made.kind[point] = kind;
+        if (kind == '0') {
+            continue;
+        }
+        (kind == '1' ? made.function.minterms : made.function.dontCares)
+            .push_back(static_cast<std::int32_t>(point));
+        std::string inputs;
+        for (std::int32_t input = 0; input < n; ++input) {
+            inputs += ((point >> (n - 1 - input)) & 1u) != 0 ? '1' : '0';
+        }
+        made.cover.cubes.push_back({inputs, std::string(1, kind)});
+    }
+    return made;
+}
+
+// Whether cover holds every ON point and no OFF point of made.
+bool coversExactly(const pimgen::MinimumCover& cover, const RandomPoints& made)
+{
+    for (std::uint32_t point = 0; point < made.kind.size(); ++point) {
+        const bool covered =
+            std::any_of(cover.cubes.begin(), cover.cubes.end(), [point](const pimgen::Cube& cube) {
+                return textHasPoint(cube.inputs, point);
+            });
+        if (made.kind[point] != '-' && covered != (made.kind[point] == '1')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(MinimumCover, OfRandomFunctionsIsTheSameByMintermsAndByCubes)
+{
+    // The description's primes and the cube engine's give covers of one
+    // size, each exactly the function. Twelve inputs take the solver longer
+    // than a test may: there both bounds hold the other's size.
+    std::mt19937 random(12);
+    for (const std::int32_t n : {6, 8, 9, 10, 12}) {
+        SCOPED_TRACE(n);
+        const RandomPoints made = randomPoints(random, n);
+        pimgen::CoverOptions options;
+        options.budgetSeconds = n == 12 ? 0.3 : 0.0;
+        pimgen::MinimumCover byMinterms;
+        pimgen::MinimumCover byCubes;
+        ASSERT_EQ(pimgen::Status::ok, pimgen::findMinimumCover(made.function, options, byMinterms));
+        ASSERT_EQ(pimgen::Status::ok, pimgen::findMinimumCover(made.cover, options, byCubes));
+        EXPECT_EQ(byMinterms.primes, byCubes.primes);
+        EXPECT_TRUE(coversExactly(byMinterms, made));
+        EXPECT_TRUE(coversExactly(byCubes, made));
+        EXPECT_LE(byMinterms.lowerBound, byCubes.cost.cubes);
+        EXPECT_LE(byCubes.lowerBound, byMinterms.cost.cubes);
+        if (n < 12) {
+            EXPECT_EQ(pimgen::CoverStatus::optimal, byMinterms.status);
+            EXPECT_EQ(pimgen::CoverStatus::optimal, byCubes.status);
+            EXPECT_EQ(byMinterms.cost.cubes, byCubes.cost.cubes);
+        }
+    }
+}
+
+TEST(MinimumCover, GivesTheBestFoundWithItsBoundOnceTheBudgetIsSpent)
+{
+    // max1024's minimum takes the solver far longer than this budget.
+    pimgen::Cover cover;
+    pimgen::PlaDiagnostics diagnostics;
+    ASSERT_EQ(pimgen::Status::ok,
+              pimgen::readPlaFile(PIMGEN_BENCHMARK_FOLDER "/max1024.pla", cover, diagnostics));
+    pimgen::CoverOptions options;
+    options.budgetSeconds = 0.2;
+    pimgen::MinimumCover result;
+    ASSERT_EQ(pimgen::Status::ok, pimgen::findMinimumCover(cover, options, result));
+    EXPECT_EQ(pimgen::CoverStatus::bounded, result.status);
+    EXPECT_LE(result.lowerBound, 259);
+    EXPECT_GE(result.cost.cubes, 259);
+    EXPECT_EQ(result.cost.cubes, static_cast<std::int64_t>(result.cubes.size()));
+}
+
+TEST(MinimumCover, StopsWhenCancelledAndLeavesTheCoverEmpty)
+{
+    pimgen::Function function;
+    function.variables = 3;
+    function.minterms = {0, 1, 2};
+    const std::atomic<bool> cancel{true};
+    pimgen::CoverOptions options;
+    options.cancel = &cancel;
+    pimgen::MinimumCover cover;
+    EXPECT_EQ(pimgen::Status::cancelled, pimgen::findMinimumCover(function, options, cover));
+    EXPECT_EQ(pimgen::CoverStatus::cancelled, cover.status);
+    EXPECT_TRUE(cover.cubes.empty());
+    std::vector<pimgen::ClassifiedPrime> primes;
+    EXPECT_EQ(pimgen::Status::cancelled, pimgen::classifyPrimes(function, options, primes));
+    EXPECT_TRUE(primes.empty());
+}
+
+TEST(MinimumCover, RefusesTooManyInputsAndTooManyPrimes)
+{
+    pimgen::Function wide;
+    wide.variables = COVER_MAX_INPUTS + 1;
+    pimgen::MinimumCover cover;
+    EXPECT_EQ(pimgen::Status::variableCountOutOfRange, pimgen::findMinimumCover(wide, {}, cover));
+    pimgen::Function function;
+    function.variables = 4;
+    function.minterms = {0, 3, 5, 6, 9, 10, 12, 15}; // parity: 8 primes
+    pimgen::CoverOptions options;
+    options.maxPrimes = 7;
+    EXPECT_EQ(pimgen::Status::limitReached, pimgen::findMinimumCover(function, options, cover));
+    options.maxPrimes = 8;
+    EXPECT_EQ(pimgen::Status::ok, pimgen::findMinimumCover(function, options, cover));
+    EXPECT_EQ(8, cover.cost.cubes);
 }
 
 } // namespace
