@@ -296,12 +296,20 @@ int readInput(const char* path, PlaRead& read)
     return EXIT_OK;
 }
 
-// The names of every output, comma-separated, for a message.
+// The most output names a message lists: it stays a line one can read.
+constexpr std::int32_t MOST_LISTED_NAMES = 32;
+
+// The names of the outputs, comma-separated, for a message; past
+// MOST_LISTED_NAMES, the first of them and the count.
 std::string outputNameList(const pimgen::Cover& cover)
 {
     std::string list;
-    for (std::int32_t output = 0; output < cover.outputs; ++output) {
+    const std::int32_t listed = std::min(cover.outputs, MOST_LISTED_NAMES);
+    for (std::int32_t output = 0; output < listed; ++output) {
         list += (output == 0 ? "" : ", ") + plaOutputName(cover, output);
+    }
+    if (listed < cover.outputs) {
+        list += ", ... (" + std::to_string(cover.outputs) + " in all)";
     }
     return list;
 }
