@@ -36,9 +36,14 @@ inline std::int32_t columnCount(const CoverCore& core)
     return static_cast<std::int32_t>(core.columnIds.size());
 }
 
+// A core numbers its rows and entries in 32 bits. A matrix of more entries
+// would take some 8 GB at least; it is refused as if memory had run out.
+constexpr std::int64_t MAX_CORE_ENTRIES = std::int64_t{0x7fff'ffff};
+
 // The core of matrix: rows sorted and without copies of a column, rows
 // without a column and copies of an earlier row left out (a caller never
-// passes a row without a column), every column kept.
+// passes a row without a column), every column kept. Throws std::bad_alloc
+// past MAX_CORE_ENTRIES.
 CoverCore coreFromMatrix(const CoveringMatrix& matrix);
 
 // Fills columnStart and columnRows from the rows.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <numeric>
 
 namespace
@@ -205,6 +206,11 @@ CoverCore coreFromMatrix(const CoveringMatrix& matrix)
     columns.resize(end);
     CoverCore core;
     for (const std::size_t r : distinctRows(start, columns)) {
+        if (static_cast<std::int64_t>(core.rowColumns.size()) + (start[r + 1] - start[r]) >
+                MAX_CORE_ENTRIES ||
+            r > static_cast<std::size_t>(MAX_CORE_ENTRIES)) {
+            throw std::bad_alloc();
+        }
         core.rowColumns.insert(core.rowColumns.end(),
                                columns.begin() + static_cast<std::ptrdiff_t>(start[r]),
                                columns.begin() + static_cast<std::ptrdiff_t>(start[r + 1]));
@@ -442,20 +448,30 @@ std::vector<CoverCore> splitIntoBlocks(const CoverCore& core)
     if (blocks <= 1) {
         return {core};
     }
+    // Each block's columns keep their order, and so do its rows: one pass
+    // over the core builds every block.
     std::vector<CoverCore> result(static_cast<std::size_t>(blocks));
-    for (std::int32_t b = 0; b < blocks; ++b) {
-        ReductionState state = startReduction(core);
-        for (std::int32_t c = 0; c < columns; ++c) {
-            state.columnAlive[static_cast<std::size_t>(c)] =
-                blockOf[static_cast<std::size_t>(c)] == b ? 1 : 0;
+    std::vector<std::int32_t> newColumn(static_cast<std::size_t>(columns));
+    for (std::int32_t c = 0; c < columns; ++c) {
+        CoverCore& block = result[static_cast<std::size_t>(blockOf[static_cast<std::size_t>(c)])];
+        newColumn[static_cast<std::size_t>(c)] = columnCount(block);
+        block.columnIds.push_back(core.columnIds[static_cast<std::size_t>(c)]);
+        block.columnCost.push_back(core.columnCost[static_cast<std::size_t>(c)]);
+    }
+    for (std::int32_t row = 0; row < rowCount(core); ++row) {
+        const std::int32_t begin = core.rowStart[static_cast<std::size_t>(row)];
+        const std::int32_t end = core.rowStart[static_cast<std::size_t>(row) + 1];
+        CoverCore& block = result[static_cast<std::size_t>(
+            blockOf[static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(begin)])])];
+        for (std::int32_t k = begin; k < end; ++k) {
+            block.rowColumns.push_back(
+                newColumn[static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(k)])]);
         }
-        for (std::int32_t row = 0; row < rowCount(core); ++row) {
-            const std::int32_t first = core.rowColumns[static_cast<std::size_t>(
-                core.rowStart[static_cast<std::size_t>(row)])];
-            state.rowAlive[static_cast<std::size_t>(row)] =
-                blockOf[static_cast<std::size_t>(first)] == b ? 1 : 0;
-        }
-        result[static_cast<std::size_t>(b)] = compactCore(core, state);
+        block.rowStart.push_back(static_cast<std::int32_t>(block.rowColumns.size()));
+        block.rowIds.push_back(core.rowIds[static_cast<std::size_t>(row)]);
+    }
+    for (CoverCore& block : result) {
+        indexColumns(block);
     }
     return result;
 }

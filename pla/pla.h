@@ -48,6 +48,7 @@ struct PlaRead {
     pimgen::Cover cover;
     std::vector<std::int32_t> cubeLines; // the line each cube starts on, from 1
     std::int32_t typeLine = 0;           // the line of .type; 0 when not given
+    std::int32_t phaseLine = 0;          // the line of .phase; 0 when not given
 };
 
 // Where the reader takes its bytes from: a stream, or bytes in memory.

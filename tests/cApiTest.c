@@ -15,6 +15,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* The version macros are numbers: an empty one fails to compile here. */
+#if PIMGEN_VERSION_MAJOR < 1 || PIMGEN_VERSION_MINOR < 0 || PIMGEN_VERSION_PATCH < 0
+#error "the version macros do not hold the project's version"
+#endif
+
 static int failures = 0;
 
 static void check(int holds, const char* text, int line)
@@ -175,6 +180,7 @@ static void saysWhatItCannotTake(void)
         char header[32];
         snprintf(header, sizeof header, "%d.%d", PIMGEN_VERSION_MAJOR, PIMGEN_VERSION_MINOR);
         CHECK(strncmp(pimgen_version(), header, strlen(header)) == 0);
+        CHECK(strncmp(PIMGEN_VERSION_STRING, pimgen_version(), strlen(pimgen_version())) == 0);
     }
     pimgen_function_free(function);
     pimgen_function_free(NULL);
@@ -211,6 +217,7 @@ static void givesBackWhatItHolds(void)
         rewind(stream);
         CHECK(pimgen_read_stream(stream, &read) == PIMGEN_OK);
         CHECK(pimgen_function_minterm_count(read) == 6);
+        pimgen_function_free(read);
         fclose(stream);
     }
     CHECK(pimgen_read_stream(NULL, &read) == PIMGEN_BAD_ARGUMENT && read == NULL);

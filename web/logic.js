@@ -69,6 +69,29 @@ export function primeText(n, ones, dashes) {
     return text;
 }
 
+// The texts of the primes from first up to (not including) last, the same
+// as primeText gives: written as bytes and decoded at once, which is many
+// times faster than building millions of strings a character at a time.
+export function primeTexts(n, ones, dashes, first, last) {
+    const width = n + 1;
+    const bytes = new Uint8Array((last - first) * width);
+    const DASH = 45;
+    const ZERO = 48;
+    const ONE = 49;
+    const NEWLINE = 10;
+    let at = 0;
+    for (let i = first; i < last; ++i) {
+        for (let position = 0; position < n; ++position) {
+            const bit = n - 1 - position;
+            bytes[at++] = bit >= 32 ? ZERO : (dashes[i] >>> bit) & 1 ? DASH : (ones[i] >>> bit) & 1 ? ONE : ZERO;
+        }
+        bytes[at++] = NEWLINE;
+    }
+    const texts = new TextDecoder().decode(bytes).split("\n");
+    texts.pop();
+    return texts;
+}
+
 // The prime as a product of literals, A B' C; "1" for the cube of every point.
 export function primeProduct(text, names) {
     const literals = [];

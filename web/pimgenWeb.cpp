@@ -227,6 +227,12 @@ EMSCRIPTEN_KEEPALIVE char* pimgenWebPlaCover(const char* bytes, std::int32_t siz
     }
 }
 
+// The library's version, as "major.minor".
+EMSCRIPTEN_KEEPALIVE const char* pimgenWebVersion()
+{
+    return pimgen::versionText();
+}
+
 // A short English description of a status.
 EMSCRIPTEN_KEEPALIVE const char* pimgenWebStatusText(std::int32_t status)
 {

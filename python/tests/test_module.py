@@ -14,7 +14,7 @@ import pytest
 import pimgen
 
 # Names the stub defines for its own annotations only.
-STUB_ALIASES = {"Engine", "Numbers", "Path", "PlaType", "CubePair"}
+STUB_ALIASES = {"Engine", "Numbers", "Path", "PlaType", "CubePair", "MinimumCover"}
 
 
 def stub_tree():

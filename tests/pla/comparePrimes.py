@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Usage: comparePrimes.py PROGRAM BENCHMARK_FOLDER NAME... [--emulator E]
+"""Usage: comparePrimes.py [--emulator E] PROGRAM BENCHMARK_FOLDER NAME...
 
 Runs PROGRAM on BENCHMARK_FOLDER/NAME.pla for each NAME and compares its
 rows with BENCHMARK_FOLDER/expected/NAME.primes.gz: the rows of the PLA it
@@ -55,7 +55,7 @@ def main():
     parser.add_argument("names", nargs="+")
     parser.add_argument("--emulator", default="")
     arguments = parser.parse_args()
-    program = ([arguments.emulator] if arguments.emulator else []) + [arguments.program]
+    program = (arguments.emulator.split(";") if arguments.emulator else []) + [arguments.program]
     failures = [failure for failure in (check(program, arguments.folder, name)
                                         for name in arguments.names) if failure]
     for failure in failures:

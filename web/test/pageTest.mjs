@@ -292,6 +292,7 @@ async function readmeExample(page, base) {
         await other.goto(`${base}#n=4&m=4,8,10,11,12,15&d=9,14`);
         await waitForResults(other);
         assertEqual(await listedPrimes(other), README_PRIMES, "primes from the address");
+        assertEqual(await other.evaluate(() => location.hash), "#n=4&m=4,8,10,11,12,15&d=9,14", "the address as written");
         await other.close();
     });
     await check("exports: PLA, JSON, SVG and LaTeX", async () => {
@@ -333,6 +334,13 @@ async function truthTableByKeyboard(page, base) {
         assertEqual(await page.inputValue("#minterms"), "5,7", "minterms");
         assertEqual(await page.inputValue("#dontcares"), "6", "don't-cares");
         assertEqual((await listedPrimes(page)).sort(), ["1-1", "11-"], "primes");
+        // A click on the map's cell 7, under a loop, turns it to a don't-care.
+        const box = await page.$eval('svg.kmap g.cell[data-point="7"] rect', (rect) => {
+            const r = rect.getBoundingClientRect();
+            return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+        });
+        await runOf(page, () => page.mouse.click(box.x, box.y));
+        assertEqual(await page.inputValue("#dontcares"), "6,7", "don't-cares after a click on the map");
     });
 }
 
@@ -350,6 +358,8 @@ async function plaOfTwoOutputs(page, base) {
         const shared = await page.$$eval(".shared-primes tbody tr", (rows) => rows.map((row) =>
             [...row.querySelectorAll("td")].slice(0, 2).map((td) => td.textContent).join(" ")));
         assertEqual(shared.sort(), ["-11 11", "1-0 10", "11- 10"], "shared primes from the library");
+        const inCover = await page.$$eval(".shared-primes tbody tr.chosen td:first-child", (tds) => tds.map((td) => td.textContent));
+        assertEqual(inCover.sort(), ["-11", "1-0"], "shared primes in the cover");
         const note = await page.textContent('.output[data-output="0"] .cover-result');
         assert(/f = ac′ \+ bc|f = bc \+ ac′/.test(note) && /all outputs together: 2 cubes/.test(note), `PLA cover: ${note}`);
         const svg = await downloaded(page, '[data-export="svg"]');
