@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The page's browser tests: Debian's chromium driven by playwright-core
+# The page's tests: its logic under node's test runner, then the page in
+# Debian's chromium driven by playwright-core
 # (installed from web/package-lock.json with npm ci; no browser is
 # downloaded). Needs the wasm build (cmake --preset wasm && cmake --build
 # --preset wasm) and the native build in build/ for the pimgen command and
@@ -22,4 +23,6 @@ if [[ ! -d "$web/node_modules/playwright-core" ]]; then
   (cd "$web" && npm ci --no-audit --no-fund)
 fi
 cd "$web"
-exec node test/pageTest.mjs
+# The page's logic alone first (node's test runner), then the page in chromium.
+node --test test/logicTest.mjs
+node test/pageTest.mjs
