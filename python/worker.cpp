@@ -38,7 +38,7 @@ constexpr std::chrono::milliseconds CANCEL_WAIT{50};
 // a millisecond of work, against the GIL's switch interval of 5 ms.
 constexpr std::size_t SIGNAL_POLL_STRIDE = std::size_t{1} << 14;
 
-// Library calls now running on a worker thread, for running_calls().
+// Library calls now running on a worker thread, for _running_calls().
 std::atomic<std::int64_t> runningWorkers{0};
 
 // The thread that Python runs signal handlers on, set at import.
@@ -75,15 +75,18 @@ void runWorker(const std::shared_ptr<WorkerState>& state)
     state->finished.notify_one();
 }
 
-// Waits, without the GIL, up to wait for the worker to be done (forever
-// for a wait of zero). True when it is.
-bool waitForWorker(WorkerState& state, std::chrono::milliseconds wait)
+// Waits, without the GIL, until the worker is done.
+void waitUntilDone(WorkerState& state)
 {
     std::unique_lock<std::mutex> lock(state.mutex);
-    if (wait.count() == 0) {
-        state.finished.wait(lock, [&state] { return state.done; });
-        return true;
-    }
+    state.finished.wait(lock, [&state] { return state.done; });
+}
+
+// Waits, without the GIL, up to wait for the worker to be done. True when
+// it is.
+bool doneWithin(WorkerState& state, std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(state.mutex);
     return state.finished.wait_for(lock, wait, [&state] { return state.done; });
 }
 
@@ -98,10 +101,10 @@ bool waitForWorker(WorkerState& state, std::chrono::milliseconds wait)
 bool waitAnsweringSignals(WorkerState& state, PyThreadState*& saved)
 {
     if (PyThread_get_thread_ident() != signalThread.load()) {
-        waitForWorker(state, std::chrono::milliseconds{0});
+        waitUntilDone(state);
         return false;
     }
-    while (!waitForWorker(state, SIGNAL_POLL_INTERVAL)) {
+    while (!doneWithin(state, SIGNAL_POLL_INTERVAL)) {
         PyEval_RestoreThread(saved);
         if (PyErr_CheckSignals() != 0) {
             return true;
@@ -114,7 +117,7 @@ bool waitAnsweringSignals(WorkerState& state, PyThreadState*& saved)
 // Runs the call of state on a thread of its own. A signal handler that
 // raises cancels it, and its exception propagates once the worker has
 // stopped, or after CANCEL_WAIT without it: the worker then ends on its
-// own, holding what it works on, and running_calls() counts it until then.
+// own, holding what it works on, and _running_calls() counts it until then.
 // The thread is detached at once, so that no joinable std::thread is on a
 // stack that the interpreter's exit unwinds.
 pimgen::Status runOnWorker(const std::shared_ptr<WorkerState>& state)
@@ -130,7 +133,7 @@ pimgen::Status runOnWorker(const std::shared_ptr<WorkerState>& state)
     if (waitAnsweringSignals(*state, saved)) {
         state->cancel.store(true);
         saved = PyEval_SaveThread();
-        waitForWorker(*state, CANCEL_WAIT);
+        doneWithin(*state, CANCEL_WAIT);
         PyEval_RestoreThread(saved);
         throw py::error_already_set();
     }
