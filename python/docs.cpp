@@ -153,7 +153,10 @@ const char* const PLA_ERROR_DOC =
 
 const char* const LIMIT_ERROR_DOC = "A call found more primes than its max_primes allows.";
 const char* const MINIMUM_COVER_DOC =
-    R"(minimum_cover(variables, minterms, dontcares=(), *, budget=0.0) -> dict
+    R"(minimum_cover(variables, minterms=None, dontcares=None, *, budget=0.0)
+--
+
+minimum_cover(variables, minterms, dontcares=(), *, budget=0.0) -> dict
 minimum_cover(function, *, budget=0.0) -> dict
 minimum_cover(pla_text, *, budget=0.0) -> dict
 
@@ -175,7 +178,10 @@ PLA that cannot be read (with its line) or has a point both ON and OFF, and
 RuntimeError if a cover failed its check; the rest as primes().)";
 
 const char* const CLASSIFY_PRIMES_DOC =
-    R"(classify_primes(variables, minterms, dontcares=()) -> dict
+    R"(classify_primes(variables, minterms=None, dontcares=None)
+--
+
+classify_primes(variables, minterms, dontcares=()) -> dict
 classify_primes(function) -> dict
 classify_primes(pla_text) -> dict
 
