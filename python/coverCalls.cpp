@@ -18,7 +18,7 @@ namespace pimgen::python
 namespace
 {
 
-// A function or a PLA's cover (a Cover, or a PLA's text read here),
+// A function or a PLA's cover (a Cover of read_pla() or a PLA's text),
 // whichever the call was given.
 struct CoverInput {
     FunctionPointer function; // null for a PLA

@@ -245,8 +245,8 @@ async function runProblem(problem) {
     const started = performance.now();
     try {
         await workerReady;
-        const functions = problem.outputs.map((output) => ({n: problem.n, minterms: output.minterms,
-                                                             dontCares: output.dontCares}));
+        const functions = (problem.outputs || []).map((output) => ({n: problem.n, minterms: output.minterms,
+                                                                   dontCares: output.dontCares}));
         const reply = await ask({kind: "primes", functions});
         const failed = reply.results.find((result) => result.status !== 0);
         if (failed) {
@@ -276,7 +276,9 @@ async function runProblem(problem) {
         const drawMs = performance.now() - drawStart;
         const callMs = reply.results.reduce((sum, result) => sum + result.seconds * 1000, sharedMs);
         state.timing = {callMs, drawMs, totalMs: performance.now() - started};
-        const primeCount = state.results.reduce((sum, result) => sum + result.ones.length, 0);
+        const primeCount = problem.outputs
+                               ? state.results.reduce((sum, result) => sum + result.ones.length, 0)
+                               : state.shared.primes.length;
         const primesLine = `${primeCount} prime${primeCount === 1 ? "" : "s"}; the library took ` +
                            `${callMs.toFixed(1)} ms, drawing ${drawMs.toFixed(1)} ms.`;
         if (primeCount <= COVER_AUTO_MAX_PRIMES) {
@@ -448,6 +450,10 @@ function chosenTexts(cover, j) {
 }
 
 function drawCover(problem, cover) {
+    if (!problem.outputs) {
+        drawWideCover(cover);
+        return;
+    }
     for (const section of document.querySelectorAll(".output")) {
         const j = Number(section.dataset.output);
         const note = section.querySelector(".cover-result");
@@ -482,6 +488,23 @@ function drawCover(problem, cover) {
     }
 }
 
+// The cover of a PLA too wide for maps: its cubes as a PLA's rows.
+function drawWideCover(cover) {
+    const note = document.querySelector(".shared .cover-result");
+    if (!note) {
+        return;
+    }
+    if (cover.status !== 0) {
+        note.innerHTML = `<strong>Minimum cover:</strong> the library stopped: ${escapeHtml(cover.statusText)}.`;
+        return;
+    }
+    const proof = cover.optimal ? "proven minimum"
+                                : `the best found in the time allowed; no cover has fewer than ${cover.lowerBound} cubes`;
+    note.innerHTML = `<strong>Minimum cover</strong> (${proof}): ${cover.cubes} cubes, ${cover.literals} input literals.` +
+                     `<pre class="primes cover-rows"></pre>`;
+    note.querySelector("pre").textContent = cover.rows.join("\n");
+}
+
 // The multi-output primes of a PLA, from the library's PLA calls: each an
 // input cube and the outputs it implies.
 function drawShared(problem, shared) {
@@ -505,7 +528,11 @@ function drawShared(problem, shared) {
                             `it implies; the maps below show each output's own primes.</p>` +
                             `<table class="chart shared-primes"><thead><tr><th>inputs</th><th>outputs</th><th>product</th>` +
                             `<th>for</th></tr></thead><tbody>${rows}</tbody></table>` +
-                            (rest ? `<p>\u2026 and ${rest} more: export the PLA for them all.</p>` : "");
+                            (rest ? `<p>\u2026 and ${rest} more: export the PLA for them all.</p>` : "") +
+                            (problem.outputs ? "" : `<p class="hint">${problem.n} inputs: too many for the ` +
+                             `maps and each output's lists, which the page draws up to ${logic.MAX_VARIABLES}.</p>` +
+                             `<div class="cover"><p class="cover-result"><strong>Minimum cover:</strong> ` +
+                             `<button type="button" data-action="cover">Find a minimum cover</button></p></div>`);
     }
     $("outputs").prepend(section);
 }
@@ -694,6 +721,8 @@ function exportJson(problem, results) {
             cover: state.cover && state.cover.status === 0 ? [...chosenTexts(state.cover, j)] : null,
         })),
         coverProven: state.cover && state.cover.status === 0 ? state.cover.optimal : null,
+        sharedPrimes: state.shared && state.shared.status === 0 ? state.shared.primes : null,
+        coverRows: state.cover && state.cover.status === 0 ? state.cover.rows : null,
     }, null, 1) + "\n";
 }
 

@@ -8,6 +8,7 @@
 //
 //   PIMGEN_WEB_ROOT     the wasm build folder (default: build-wasm)
 //   PIMGEN_COMMAND      the native pimgen command (default: build/pimgen)
+//   PIMGEN_PLA_COMMAND  the native pimgen-pla command (default: build/pimgen-pla)
 //   PIMGEN_LIBRARY_CALL the native timing program (default: build/bench/pimgen-library-call)
 //   PIMGEN_SCREENSHOT   where the screenshot goes (default: WEB_ROOT/screenshot.png)
 //   CHROMIUM            the browser (default: chromium on PATH)
@@ -26,6 +27,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "../..");
 const webRoot = resolve(process.env.PIMGEN_WEB_ROOT || join(root, "build-wasm"));
 const command = resolve(process.env.PIMGEN_COMMAND || join(root, "build/pimgen"));
+const plaCommand = resolve(process.env.PIMGEN_PLA_COMMAND || join(root, "build/pimgen-pla"));
 const libraryCall = resolve(process.env.PIMGEN_LIBRARY_CALL || join(root, "build/bench/pimgen-library-call"));
 const screenshotPath = resolve(process.env.PIMGEN_SCREENSHOT || join(webRoot, "screenshot.png"));
 const scratch = mkdtempSync(join(tmpdir(), "pimgen-web-"));
@@ -404,6 +406,34 @@ async function badInputs(page, base) {
     });
 }
 
+// The shared primes in the page, in its order.
+async function sharedRows(page) {
+    return page.$$eval(".shared-primes tbody tr", (rows) => rows.map((row) =>
+        [...row.querySelectorAll("td")].slice(0, 2).map((td) => td.textContent).join(" ")));
+}
+
+async function plaAgainstCommand(page, base) {
+    for (const name of ["multi", "fdr", "wide140"]) {
+        await check(`the shared primes of tests/pla/${name}.pla are pimgen-pla's`, async () => {
+            const path = join(root, "tests/pla", `${name}.pla`);
+            const report = execFileSync(plaCommand, [path]).toString().split("\n");
+            const expected = report.filter((line) => /^[01-]+ [01]+$/.test(line));
+            await page.goto(base);
+            await waitForResults(page);
+            await page.click("#tab-pla");
+            await page.fill("#pla-text", readFileSync(path, "utf8"));
+            const status = await runOf(page, () => page.click('#panel-pla button[type="submit"]'));
+            assert(/primes?;/.test(status), `status: ${status}`);
+            assertEqual(await sharedRows(page), expected, "shared primes in order");
+            if (name === "wide140") {
+                assertEqual(await page.$$eval("svg.kmap", (maps) => maps.length), 0, "no map at 140 inputs");
+                const note = await page.textContent(".shared .cover-result");
+                assert(/proven minimum\): 2 cubes, 2 input literals/.test(note), `wide cover: ${note}`);
+            }
+        });
+    }
+}
+
 async function cancelLongRun(page, base) {
     await check("cancel stops a long run and the page goes on working", async () => {
         // A run of some seconds: the call, then the page's own work on 2.4 million primes.
@@ -511,6 +541,9 @@ try {
     await plaOfTwoOutputs(page, base);
     await drawTimeAtSix(page, base);
     await badInputs(page, base);
+    if (existsSync(plaCommand)) {
+        await plaAgainstCommand(page, base);
+    }
     await cancelLongRun(page, base);
     await randomAgainstCommand(page, base, 16);
     await randomAgainstCommand(page, base, 20);
