@@ -11,12 +11,16 @@ backend in python/packaging asks pip for nothing to download, so
 
 works without network access. PIMGEN_CMAKE_ARGS adds arguments to the
 CMake configure step (say "-DCMAKE_CXX_COMPILER=clang++"), PIMGEN_BUILD_JOBS
-sets the build's parallel jobs (4 by default).
+sets the build's parallel jobs (4 by default). PIMGEN_PREBUILT_PACKAGE names
+the package folder of a CMake build that already made the extension (say
+build/python/pimgen): its extension is installed as it is, without a second
+build of the library.
 """
 
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -49,6 +53,16 @@ class CMakeBuild(build_ext):
 
     def build_extension(self, ext):
         package_dir = Path(self.get_ext_fullpath(ext.name)).resolve().parent
+        prebuilt = os.environ.get("PIMGEN_PREBUILT_PACKAGE")
+        if prebuilt:
+            target = Path(self.get_ext_fullpath(ext.name)).resolve()
+            built = Path(prebuilt) / target.name
+            if not built.is_file():
+                raise RuntimeError(f"PIMGEN_PREBUILT_PACKAGE holds no {target.name}: build "
+                                   "the module there first (cmake --build build)")
+            package_dir.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(built, target)
+            return
         build_dir = Path(self.build_temp).resolve() / "cmake"
         config = "Debug" if self.debug else "Release"
         configure = [

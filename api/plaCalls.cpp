@@ -79,7 +79,11 @@ Status readFrom(PlaSource& source, pimgen::Cover& cover, pimgen::PlaDiagnostics&
     });
     if (status == Status::outOfMemory) {
         cover = pimgen::Cover{};
-        diagnostics.error = {0, pimgen::statusText(status)};
+        diagnostics.warnings.clear();
+        // A status text fits a string's own room: the assignment allocates
+        // nothing.
+        diagnostics.error.line = 0;
+        diagnostics.error.text.assign(pimgen::statusText(status));
     }
     return status;
 }

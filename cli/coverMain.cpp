@@ -424,11 +424,11 @@ std::string failureText(pimgen::Status status)
 }
 
 // The function the run covers: a cover for a PLA, a Function for a
-// description; header holds what the output repeats.
+// description.
 struct Input {
     bool isPla = false;
-    pimgen::Cover cover;
-    pimgen::Function function;
+    pimgen::Cover cover;       // the PLA; for a description, its .i and .o 1 for the output
+    pimgen::Function function; // the description
 };
 
 int readInput(const Arguments& arguments, Input& input)

@@ -2,8 +2,8 @@
 #
 # The manual pages of the commands are configured from doc/pimgen.1.in and
 # doc/pimgen-pla.1.in: their version comes from project(), and the CAVEATS
-# of pimgen.1 are the examples of the README's section on the surprises of
-# the format, so that both say the same. The page of the C API,
+# of pimgen.1 are the examples of the section on the surprises of the
+# format in doc/format.md, so that both say the same. The page of the C API,
 # doc/pimgen.3.in, shows examples/report.c as its example. Linux installs
 # into the GNU folders and packages two .deb files, the commands (component
 # Runtime) and the library for development (component Development); the
@@ -15,7 +15,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 include(${CMAKE_CURRENT_LIST_DIR}/surprises.cmake)
 
-# README text as manual page text: backslashes and hyphens escaped, and a
+# Markdown text as manual page text: backslashes and hyphens escaped, and a
 # line that is empty or would read as a request guarded by "\&". With
 # INLINE, bold and code spans become bold (a code span returns to the font
 # before it, so one in bold text stays bold).
@@ -45,7 +45,7 @@ function(caveats_from_readme readme result)
   set(${result} "${roff}" PARENT_SCOPE)
 endfunction()
 
-set(readme ${PROJECT_SOURCE_DIR}/README.md)
+set(readme ${PROJECT_SOURCE_DIR}/doc/format.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
 caveats_from_readme(${readme} PIMGEN_CAVEATS)
 configure_file(${PROJECT_SOURCE_DIR}/doc/pimgen.1.in ${PROJECT_BINARY_DIR}/pimgen.1 @ONLY)

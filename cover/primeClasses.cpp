@@ -3,6 +3,8 @@
 
 #include "coverProblem.h"
 
+#include <cstddef>
+
 std::vector<PrimeClass> primeClassesOf(const CoveringMatrix& matrix)
 {
     const std::size_t columns = static_cast<std::size_t>(matrix.columns);
@@ -19,8 +21,10 @@ std::vector<PrimeClass> primeClassesOf(const CoveringMatrix& matrix)
     // partially redundant; the columns no such row has stay totally
     // redundant.
     for (std::size_t row = 0; row < rows; ++row) {
-        const auto begin = matrix.rowColumns.begin() + matrix.rowStart[row];
-        const auto end = matrix.rowColumns.begin() + matrix.rowStart[row + 1];
+        const auto begin =
+            matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[row]);
+        const auto end =
+            matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[row + 1]);
         bool coveredByEssential = false;
         for (auto column = begin; column != end; ++column) {
             coveredByEssential = coveredByEssential || classes[static_cast<std::size_t>(*column)] ==

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 // Both the complement and the tautology check work on one output at a time,
@@ -18,10 +19,11 @@
 // tautology check (if no cube has x', F_x' is inside F_x, and F is a
 // tautology exactly when F_x' is).
 //
-// Every list a call makes is a std::vector that it owns, so a throw of
-// GenerationCancelled or std::bad_alloc leaves nothing allocated. The depth
-// of the recursion is at most the number of inputs that carry a literal,
-// one small frame per level.
+// The split goes as deep as there are inputs with a literal, so both walk
+// it with a stack of their own on the heap, not the call stack; each level
+// keeps only the cofactor still to do, the list it came from freed. Every
+// list is a std::vector that its owner frees, so a throw of
+// GenerationCancelled or std::bad_alloc leaves nothing allocated.
 
 namespace cubes
 {
@@ -295,6 +297,38 @@ InputCubes irredundant(const InputCubes& list, WorkMeter& meter)
     return kept;
 }
 
+// The cofactor of list by input = code, where no cube of list lies inside
+// another, and none of the cofactor's either. Only the cubes that had the
+// literal grow, and only a cube that was - there can come to lie inside
+// one of them: two that grew lay inside each other before, and so did one
+// that grew inside one that was -.
+InputCubes irredundantCofactor(const InputCubes& list, std::int32_t input, std::uint64_t code,
+                               WorkMeter& meter)
+{
+    InputCubes grown = makeInputCubes(list.width);
+    InputCubes kept = makeInputCubes(list.width);
+    for (std::size_t index = 0; index < list.count; ++index) {
+        const std::uint64_t* cube = inputCubeAt(list, index);
+        if (inputCode(cube, input) == code) {
+            setInputCode(appendInputCube(grown, cube), input, CODE_DASH);
+        }
+    }
+    const std::vector<std::uint8_t> none(grown.count, 0);
+    appendWithCode(grown, none, 0, input, CODE_DASH, kept);
+    for (std::size_t index = 0; index < list.count; ++index) {
+        const std::uint64_t* cube = inputCubeAt(list, index);
+        bool inside = inputCode(cube, input) != CODE_DASH;
+        for (std::size_t other = 0; other < grown.count && !inside; ++other) {
+            inside = inputContains(inputCubeAt(grown, other), cube, list.width);
+        }
+        tickMeter(meter, static_cast<std::int64_t>(grown.count) + 1);
+        if (!inside) {
+            appendInputCube(kept, cube);
+        }
+    }
+    return kept;
+}
+
 // Joins x' low + x high, where low and high are the complements of the two
 // cofactors (free of x, and neither holding a cube inside another of its
 // own). A cube of one half inside a cube of the other needs no literal: x'
@@ -327,24 +361,76 @@ InputCubes joinHalves(const InputCubes& low, const InputCubes& high, const Split
     return joined;
 }
 
-// The complement of list, no cube of it inside another.
-InputCubes complementOf(const InputCubes& list, WorkMeter& meter)
+// Frees the words of list, so that the walk holds only the cofactors it
+// has not worked on yet.
+void releaseWords(InputCubes& list)
+{
+    std::vector<std::uint64_t>().swap(list.words);
+    list.count = 0;
+}
+
+// The complement of a list with no cube inside another, when it is quick:
+// no cube, the universe among them, or one cube. Returns false for a list
+// that needs a split.
+bool leafComplement(const InputCubes& list, InputCubes& complement)
 {
     if (list.count == 0) {
-        return universeList(list.width);
+        complement = universeList(list.width);
+    } else if (hasUniverse(list)) {
+        complement = makeInputCubes(list.width);
+    } else if (list.count == 1) {
+        complement = singleCubeComplement(inputCubeAt(list, 0), list.width);
+    } else {
+        return false;
     }
-    if (hasUniverse(list)) {
-        return makeInputCubes(list.width);
+    return true;
+}
+
+// A split whose x' half is being worked on (low empty) or done.
+struct PendingSplit {
+    Split split;
+    InputCubes highList; // the x cofactor, until its turn
+    InputCubes low;      // the complement of the x' cofactor, once known
+    bool lowDone = false;
+};
+
+// Splits list, and its x' cofactors in turn, down to a leaf, pushing each
+// split; returns the leaf's complement. Frees list.
+InputCubes descendToLeaf(InputCubes list, std::vector<PendingSplit>& pending, WorkMeter& meter)
+{
+    InputCubes complement;
+    while (!leafComplement(list, complement)) {
+        PendingSplit next;
+        next.split = chooseSplit(countLiterals(list, meter));
+        next.highList = irredundantCofactor(list, next.split.input, CODE_ONE, meter);
+        InputCubes lowList = irredundantCofactor(list, next.split.input, CODE_ZERO, meter);
+        releaseWords(list);
+        pending.push_back(std::move(next));
+        list = std::move(lowList);
     }
-    if (list.count == 1) {
-        return singleCubeComplement(inputCubeAt(list, 0), list.width);
+    return complement;
+}
+
+// The complement of list, where no cube lies inside another; no cube of
+// the complement does either. The recursion of the paradigm walked with a
+// stack of its own, so that its depth (up to one level an input) costs no
+// call stack. Takes list.
+InputCubes complementOf(InputCubes list, WorkMeter& meter)
+{
+    std::vector<PendingSplit> pending;
+    InputCubes done = descendToLeaf(std::move(list), pending, meter);
+    while (!pending.empty()) {
+        PendingSplit& top = pending.back();
+        if (!top.lowDone) {
+            top.low = std::move(done);
+            top.lowDone = true;
+            done = descendToLeaf(std::move(top.highList), pending, meter);
+            continue;
+        }
+        done = joinHalves(top.low, done, top.split, meter);
+        pending.pop_back();
     }
-    const Split split = chooseSplit(countLiterals(list, meter));
-    const InputCubes low =
-        complementOf(irredundant(cofactor(list, split.input, CODE_ZERO, meter), meter), meter);
-    const InputCubes high =
-        complementOf(irredundant(cofactor(list, split.input, CODE_ONE, meter), meter), meter);
-    return joinHalves(low, high, split, meter);
+    return done;
 }
 
 // The cubes of list with no literal on any input that is unate in it.
@@ -380,24 +466,38 @@ bool hasUnateInput(const LiteralCounts& counts)
     return false;
 }
 
-bool isTautology(const InputCubes& list, WorkMeter& meter)
+// Whether list covers every point. A cofactor that holds the universe cube
+// is true at once and is dropped; the others wait on a stack of their own,
+// so that the depth of the split (up to one level an input) costs no call
+// stack. Takes list.
+bool isTautology(InputCubes list, WorkMeter& meter)
 {
-    if (list.count == 0) {
-        return false;
+    std::vector<InputCubes> waiting;
+    waiting.push_back(std::move(list));
+    while (!waiting.empty()) {
+        InputCubes current = std::move(waiting.back());
+        waiting.pop_back();
+        while (!hasUniverse(current)) {
+            if (current.count == 0) {
+                return false;
+            }
+            const LiteralCounts counts = countLiterals(current, meter);
+            const Split split = chooseSplit(counts);
+            if (!split.binate) {
+                return false; // unate without the universe cube
+            }
+            if (hasUnateInput(counts)) {
+                current = withoutUnateLiterals(current, counts);
+                continue;
+            }
+            InputCubes high = cofactor(current, split.input, CODE_ONE, meter);
+            current = cofactor(current, split.input, CODE_ZERO, meter);
+            if (!hasUniverse(high)) {
+                waiting.push_back(std::move(high));
+            }
+        }
     }
-    if (hasUniverse(list)) {
-        return true;
-    }
-    const LiteralCounts counts = countLiterals(list, meter);
-    const Split split = chooseSplit(counts);
-    if (!split.binate) {
-        return false; // unate without the universe cube
-    }
-    if (hasUnateInput(counts)) {
-        return isTautology(withoutUnateLiterals(list, counts), meter);
-    }
-    return isTautology(cofactor(list, split.input, CODE_ZERO, meter), meter) &&
-           isTautology(cofactor(list, split.input, CODE_ONE, meter), meter);
+    return true;
 }
 
 // ---- covers with outputs ----
@@ -555,7 +655,8 @@ CubeList complementCover(const CubeList& cover, WorkMeter& meter)
             groupOutputs[found->second][word] |= std::uint64_t{1} << (output % OUTPUTS_PER_WORD);
             continue;
         }
-        groupComplements.push_back(complementOf(inputPartsOf(cover, indices), meter));
+        groupComplements.push_back(
+            complementOf(irredundant(inputPartsOf(cover, indices), meter), meter));
         groupOutputs.push_back(outputSetOf(cover.shape, output));
         firstWithCubes.emplace(std::move(indices), groupOutputs.size() - 1);
     }
@@ -580,12 +681,12 @@ bool coverContainsCube(const CubeList& cover, const std::uint64_t* cube, WorkMet
         if (!hasOutput(shape, cube, output)) {
             continue;
         }
-        const InputCubes list = cofactorsUnder(cover, cube, pairs, output, indices);
+        InputCubes list = cofactorsUnder(cover, cube, pairs, output, indices);
         tickMeter(meter, static_cast<std::int64_t>(cubeCount(cover)) + 1);
         if (checkedAny && indices == lastIndices) {
             continue;
         }
-        if (!isTautology(list, meter)) {
+        if (!isTautology(std::move(list), meter)) {
             return false;
         }
         checkedAny = true;

@@ -22,12 +22,15 @@
 
 #include "cubePrimes.h"
 
+#include "../primes/wordBits.h"
 #include "coverOps.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace cubes
@@ -47,8 +50,8 @@ struct LimitReached {
 struct Memo {
     std::unordered_multimap<std::uint64_t, std::size_t> byHash; // cover hash -> entry
     std::vector<CubeList> covers;                               // per entry, sorted by words
-    std::vector<CubeList> primes;                               // per entry
-    std::size_t words = 0;                                      // held by both lists
+    std::deque<CubeList> primes; // per entry; a deque, so that an entry never moves
+    std::size_t words = 0;       // held by both lists
 };
 
 // The memo keeps no more words than this (128 MiB of covers and primes);
@@ -81,6 +84,16 @@ struct InputCounts {
     std::vector<std::int32_t> ones;
 };
 
+// Adds 1 to counts[first + i] for each input i whose low bit is set in
+// literals, visiting the set bits only.
+void addLiterals(std::vector<std::int32_t>& counts, std::int32_t first, std::uint64_t literals)
+{
+    for (std::uint64_t rest = literals; rest != 0; rest &= rest - 1) {
+        const std::uint32_t bit = lowestBitPosition(rest);
+        ++counts[static_cast<std::size_t>(first) + bit / 2];
+    }
+}
+
 InputCounts countLiterals(const CubeList& cover, WorkMeter& meter)
 {
     const CubeShape& shape = cover.shape;
@@ -99,14 +112,8 @@ InputCounts countLiterals(const CubeList& cover, WorkMeter& meter)
                 continue;
             }
             const std::int32_t first = word * INPUTS_PER_WORD;
-            const std::int32_t last = std::min(shape.inputs, first + INPUTS_PER_WORD);
-            for (std::int32_t input = first; input < last; ++input) {
-                const auto shift = static_cast<std::uint32_t>(2 * (input - first));
-                counts.zeros[static_cast<std::size_t>(input)] +=
-                    static_cast<std::int32_t>((zeros >> shift) & 1u);
-                counts.ones[static_cast<std::size_t>(input)] +=
-                    static_cast<std::int32_t>((ones >> shift) & 1u);
-            }
+            addLiterals(counts.zeros, first, zeros);
+            addLiterals(counts.ones, first, ones);
         }
     }
     tickMeter(meter, static_cast<std::int64_t>(count) * shape.inputs);
@@ -232,6 +239,50 @@ CubeList cofactorProduct(const CubeList& cover, std::int32_t input, WorkMeter& m
     return result;
 }
 
+// The primes of G for a binate split come one of two ways: as the largest
+// meets p n q of the cofactors' primes (|P1| |P0| meets, then containment
+// among them), or by the recursion on the cover of G (|A| |B| cube pairs,
+// A and B the cubes bound to 1 and to 0, then three more calls, of which
+// the memo answers many). The meets win while there are at most this many
+// per cube pair; measured in instructions (callgrind) against the
+// recursion alone: bc0 0.48 G against 1.87 G, tlex-apex2 2.67 G against
+// 2.98 G, signet 27.9 G against 29.7 G (bench/README.md has 1 to 16).
+constexpr std::size_t MEETS_PER_CUBE_PAIR = 8;
+
+// Whether the meets of ones and zeros primes are the cheaper way to the
+// primes of G, for a split whose cover binds withOne cubes to 1 and withZero
+// to 0.
+bool meetsPreferred(std::size_t ones, std::size_t zeros, std::size_t withOne, std::size_t withZero)
+{
+    return ones * zeros <= MEETS_PER_CUBE_PAIR * withOne * withZero;
+}
+
+// The primes of G from those of the two cofactors: the largest of the
+// non-empty meets p n q.
+CubeList maximalMeets(const CubeList& one, const CubeList& zero, WorkMeter& meter)
+{
+    const CubeShape& shape = one.shape;
+    const std::size_t words = wordCount(shape);
+    CubeList result;
+    result.shape = shape;
+    std::vector<std::uint64_t> meet(words);
+    for (std::size_t p = 0; p < cubeCount(one); ++p) {
+        const std::uint64_t* a = cubeAt(one, p);
+        for (std::size_t q = 0; q < cubeCount(zero); ++q) {
+            const std::uint64_t* b = cubeAt(zero, q);
+            for (std::size_t word = 0; word < words; ++word) {
+                meet[word] = a[word] & b[word];
+            }
+            if (inputsNonEmpty(shape, meet.data()) && outputsNonEmpty(shape, meet.data())) {
+                appendCube(result, meet.data());
+            }
+        }
+        tickMeter(meter, static_cast<std::int64_t>(cubeCount(zero) * words));
+    }
+    keepMaximalCubes(result, meter);
+    return result;
+}
+
 // A hash of a cube's words for the set of primes of G.
 std::uint64_t cubeHash(const std::uint64_t* cube, std::size_t words)
 {
@@ -302,7 +353,19 @@ void appendBound(CubeList& result, const CubeList& primes, const CubeSet& common
     tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.shape)));
 }
 
-CubeList primesOf(Engine& engine, const CubeList& cover);
+// The primes of a sub-cover: the memo's entry when it has one, else a list
+// of their own.
+struct Solved {
+    CubeList own;
+    const CubeList* kept = nullptr; // in the memo, which outlives the call
+
+    const CubeList& list() const
+    {
+        return kept != nullptr ? *kept : own;
+    }
+};
+
+Solved primesOf(Engine& engine, const CubeList& cover);
 
 // Whether every input of cube is free (padding is 0b11 as well).
 bool inputsFree(const CubeShape& shape, const std::uint64_t* cube)
@@ -346,7 +409,7 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
         }
     }
     keepMaximalCubes(rest, *engine.meter);
-    result = primesOf(engine, rest);
+    result = primesOf(engine, rest).list();
     bool freePrime = false;
     const std::size_t primeCount = cubeCount(result);
     for (std::size_t index = 0; index < primeCount; ++index) {
@@ -371,28 +434,32 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
     const bool binate = counts.zeros[at] > 0 && counts.ones[at] > 0;
     CubeList result;
     if (binate) {
-        result = primesOf(engine, cofactorProduct(cover, input, *engine.meter));
-    } else {
-        // Bound one way only: the other cofactor is the cubes free at input,
-        // and it is G.
-        result =
-            primesOf(engine, cofactor(cover, input, counts.ones[at] > 0 ? CODE_ZERO : CODE_ONE));
-    }
-    const CubeSet common = makeCubeSet(result, *engine.meter);
-    for (const std::uint64_t value : {CODE_ONE, CODE_ZERO}) {
-        const std::int32_t bound = value == CODE_ONE ? counts.ones[at] : counts.zeros[at];
-        if (bound == 0) {
-            continue;
+        const Solved one = primesOf(engine, maximalCofactor(cover, input, CODE_ONE, *engine.meter));
+        const Solved zero =
+            primesOf(engine, maximalCofactor(cover, input, CODE_ZERO, *engine.meter));
+        if (meetsPreferred(cubeCount(one.list()), cubeCount(zero.list()),
+                           static_cast<std::size_t>(counts.ones[at]),
+                           static_cast<std::size_t>(counts.zeros[at]))) {
+            result = maximalMeets(one.list(), zero.list(), *engine.meter);
+        } else {
+            result = primesOf(engine, cofactorProduct(cover, input, *engine.meter)).list();
         }
-        const CubeList primes =
-            primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
-        appendBound(result, primes, common, input, value, *engine.meter);
+        const CubeSet common = makeCubeSet(result, *engine.meter);
+        appendBound(result, one.list(), common, input, CODE_ONE, *engine.meter);
+        appendBound(result, zero.list(), common, input, CODE_ZERO, *engine.meter);
+        return result;
     }
+    // Bound one way only: the other cofactor is the cubes free at input, and
+    // it is G.
+    const std::uint64_t value = counts.ones[at] > 0 ? CODE_ONE : CODE_ZERO;
+    const CubeList freeCubes = cofactor(cover, input, value == CODE_ONE ? CODE_ZERO : CODE_ONE);
+    result = primesOf(engine, freeCubes).list();
+    const CubeSet common = makeCubeSet(result, *engine.meter);
+    const Solved primes = primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
+    appendBound(result, primes.list(), common, input, value, *engine.meter);
     return result;
 }
 
-// Every prime of cover, in no particular order; cover has no empty cube and
-// no cube inside another.
 // cover with its cubes sorted by their words, so that equal sets of cubes
 // are equal lists.
 CubeList sortedByWords(const CubeList& cover, WorkMeter& meter)
@@ -430,33 +497,42 @@ const CubeList* findSolved(const Memo& memo, const CubeList& cover, std::uint64_
     return nullptr;
 }
 
-void keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, const CubeList& primes)
+// Moves primes into the memo as the entry of cover, when there is room.
+Solved keepSolved(Memo& memo, CubeList cover, std::uint64_t hash, CubeList primes)
 {
     const std::size_t words = cover.words.size() + primes.words.size();
+    Solved solved;
     if (memo.words + words > MEMO_MAX_WORDS) {
-        return;
+        solved.own = std::move(primes);
+        return solved;
     }
     memo.words += words;
     memo.byHash.emplace(hash, memo.covers.size());
-    memo.covers.push_back(cover);
-    memo.primes.push_back(primes);
+    memo.covers.push_back(std::move(cover));
+    memo.primes.push_back(std::move(primes));
+    solved.kept = &memo.primes.back();
+    return solved;
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover);
 
-CubeList primesOf(Engine& engine, const CubeList& given)
+// Every prime of cover, in no particular order; cover has no empty cube and
+// no cube inside another.
+Solved primesOf(Engine& engine, const CubeList& given)
 {
+    Solved solved;
     if (cubeCount(given) <= 1) {
-        return given;
+        solved.own = given;
+        return solved;
     }
-    const CubeList cover = sortedByWords(given, *engine.meter);
+    CubeList cover = sortedByWords(given, *engine.meter);
     const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
-    if (const CubeList* solved = findSolved(engine.memo, cover, hash)) {
-        return *solved;
+    solved.kept = findSolved(engine.memo, cover, hash);
+    if (solved.kept != nullptr) {
+        return solved;
     }
     CubeList result = solvePrimes(engine, cover);
-    keepSolved(engine.memo, cover, hash, result);
-    return result;
+    return keepSolved(engine.memo, std::move(cover), hash, std::move(result));
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover)
@@ -487,7 +563,7 @@ bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkM
     CubeList cover = onAndDontCare;
     keepMaximalCubes(cover, meter);
     try {
-        CubeList found = primesOf(engine, cover);
+        CubeList found = primesOf(engine, cover).list();
         sortByText(found, meter);
         primes.words.swap(found.words);
     } catch (const LimitReached&) {

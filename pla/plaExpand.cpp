@@ -176,10 +176,11 @@ bool outputFits(const PlaRead& read, std::int32_t output, PlaError& error)
 {
     const PointRole rest = outputRestRole(read, output);
     if (rest != PointRole::off && read.cover.inputs > PLA_MAX_COMPLETED_INPUTS) {
-        const std::string cause = std::string("type ") + plaTypeName(read.cover.type) +
-                                  (swappedOutput(read, output) ? " with phase 0" : "");
+        const bool swapped = swappedOutput(read, output);
+        const std::string cause =
+            std::string("type ") + plaTypeName(read.cover.type) + (swapped ? " with phase 0" : "");
         error =
-            outputError(read, output, read.typeLine,
+            outputError(read, output, swapped ? read.phaseLine : read.typeLine,
                         cause + " makes the rest of the 2^" + std::to_string(read.cover.inputs) +
                             " input points " + roleName(rest) + "; the limit is 2^26 points");
         return false;

@@ -24,6 +24,7 @@
 #include "wordBits.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -161,11 +162,18 @@ constexpr ZigzagTable ZIGZAGS = makeZigzags();
 // below hold the primes with dashes.
 constexpr std::uint32_t FIRST_POINT_RANK = MOST_BITS * (MOST_BITS + 1);
 
-// Working room of count records that are all written before any is read:
-// not cleared, which for millions of primes would be a pass of its own.
-template <typename Record> std::unique_ptr<Record[]> makeWorkingRoom(std::size_t count)
+// Working room of count records that are all written before any is read.
+// Its pages are touched here, in slices between looks at the flag: the
+// scattered writes of a sort into fresh memory would otherwise take a page
+// fault each, tens of milliseconds for millions of primes that no flag stops.
+template <typename Record>
+std::unique_ptr<Record[]> makeWorkingRoom(std::size_t count, WorkMeter& meter)
 {
-    return std::unique_ptr<Record[]>(new Record[count]);
+    std::unique_ptr<Record[]> room(new Record[count]);
+    forEachSlice(meter, count, [&](std::size_t from, std::size_t to) {
+        std::memset(static_cast<void*>(room.get() + from), 0, (to - from) * sizeof(Record));
+    });
+    return room;
 }
 
 // Turns counts[k], the number of records of key k - 1, into the place of
@@ -183,7 +191,11 @@ void startsFromCounts(std::vector<std::size_t>& counts)
 void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& from,
                         std::size_t count, MaskCube* to, std::uint32_t* keys, WorkMeter& meter)
 {
-    std::vector<std::size_t> starts(index.byPoint.size() + 1u, 0u);
+    std::vector<std::size_t> starts;
+    starts.reserve(index.byPoint.size() + 1u);
+    forEachSlice(meter, index.byPoint.size() + 1u, [&](std::size_t first, std::size_t last) {
+        starts.insert(starts.end(), last - first, 0u); // a slice at a time: megabytes of zeros
+    });
     forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
         for (std::size_t at = first; at < last; ++at) {
             keys[at] = lastPosition(index, from[at].ones);
@@ -453,9 +465,13 @@ void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::s
                TieScratch& scratch, WorkMeter& meter)
 {
     if (descending) {
-        std::reverse(first, first + count);
+        // Turned round a slice of pairs at a time: a rank may hold millions.
+        forEachSlice(meter, count / 2u, [&](std::size_t from, std::size_t to) {
+            for (std::size_t at = from; at < to; ++at) {
+                std::swap(first[at], first[count - 1u - at]);
+            }
+        });
     }
-    tickMeter(meter, static_cast<std::int64_t>(count));
     std::size_t start = 0;
     while (start < count) {
         std::size_t end = start + 1u;
@@ -485,17 +501,19 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
     RankStarts starts;
     starts.lowest = lowestRank(index.width);
     {
-        const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count);
-        const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count);
+        const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count, meter);
+        const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count, meter);
         sortByLastPosition(index, primes, count, byPosition.get(), keys.get(), meter);
         sortByRank(byPosition.get(), count, keys.get(), starts, primes, meter);
     }
     // Without variables every prime is a point: the ranks start past the first point rank.
     const std::size_t dashed = starts.at(std::max(FIRST_POINT_RANK, starts.lowest));
     pointPrimes.reserve(count - dashed);
-    for (std::size_t at = dashed; at < count; ++at) {
-        pointPrimes.push_back(primes[at].ones);
-    }
+    forEachSlice(meter, count - dashed, [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = dashed + from; at < dashed + to; ++at) {
+            pointPrimes.push_back(primes[at].ones);
+        }
+    });
     primes.resize(dashed);
     TieScratch scratch;
     for (std::uint32_t rank = starts.lowest; rank < FIRST_POINT_RANK; ++rank) {

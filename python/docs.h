@@ -21,5 +21,7 @@ extern const char* const MULTI_OUTPUT_PRIMES_DOC;
 extern const char* const PLA_TEXT_DOC;
 extern const char* const PLA_ERROR_DOC;
 extern const char* const LIMIT_ERROR_DOC;
+extern const char* const MINIMUM_COVER_DOC;
+extern const char* const CLASSIFY_PRIMES_DOC;
 
 } // namespace pimgen::python

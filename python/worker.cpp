@@ -38,11 +38,36 @@ constexpr std::chrono::milliseconds CANCEL_WAIT{50};
 // a millisecond of work, against the GIL's switch interval of 5 ms.
 constexpr std::size_t SIGNAL_POLL_STRIDE = std::size_t{1} << 14;
 
-// Library calls now running on a worker thread, for running_calls().
+// Library calls now running on a worker thread, for _running_calls().
 std::atomic<std::int64_t> runningWorkers{0};
 
 // The thread that Python runs signal handlers on, set at import.
 std::atomic<unsigned long> signalThread{0};
+
+// True while the signal thread waits for the GIL: a thread that builds a
+// long list then lets it go at once (see keepAnswering), so that Ctrl-C is
+// not answered only after the lists of every other thread are built.
+std::atomic<bool> signalThreadWaits{false};
+
+// How long a thread that let the GIL go for the signal thread waits for it
+// to take the GIL, at most: long enough for a thread to wake, short enough
+// that a flag left set when the interpreter ends costs nothing to speak of.
+constexpr std::chrono::microseconds HANDOVER_WAIT{2000};
+constexpr std::chrono::microseconds HANDOVER_STEP{50};
+
+// Takes the GIL back on this thread, the signal thread first. When the
+// interpreter exits, this ends the thread (see waitAnsweringSignals).
+void takeGil(PyThreadState* saved)
+{
+    const bool isSignalThread = PyThread_get_thread_ident() == signalThread.load();
+    if (isSignalThread) {
+        signalThreadWaits.store(true);
+    }
+    PyEval_RestoreThread(saved);
+    if (isSignalThread) {
+        signalThreadWaits.store(false);
+    }
+}
 
 // One call on a worker thread: what the worker and the waiting thread
 // share. Each holds a shared pointer; the last to let go frees it.
@@ -75,15 +100,18 @@ void runWorker(const std::shared_ptr<WorkerState>& state)
     state->finished.notify_one();
 }
 
-// Waits, without the GIL, up to wait for the worker to be done (forever
-// for a wait of zero). True when it is.
-bool waitForWorker(WorkerState& state, std::chrono::milliseconds wait)
+// Waits, without the GIL, until the worker is done.
+void waitUntilDone(WorkerState& state)
 {
     std::unique_lock<std::mutex> lock(state.mutex);
-    if (wait.count() == 0) {
-        state.finished.wait(lock, [&state] { return state.done; });
-        return true;
-    }
+    state.finished.wait(lock, [&state] { return state.done; });
+}
+
+// Waits, without the GIL, up to wait for the worker to be done. True when
+// it is.
+bool doneWithin(WorkerState& state, std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(state.mutex);
     return state.finished.wait_for(lock, wait, [&state] { return state.done; });
 }
 
@@ -98,11 +126,11 @@ bool waitForWorker(WorkerState& state, std::chrono::milliseconds wait)
 bool waitAnsweringSignals(WorkerState& state, PyThreadState*& saved)
 {
     if (PyThread_get_thread_ident() != signalThread.load()) {
-        waitForWorker(state, std::chrono::milliseconds{0});
+        waitUntilDone(state);
         return false;
     }
-    while (!waitForWorker(state, SIGNAL_POLL_INTERVAL)) {
-        PyEval_RestoreThread(saved);
+    while (!doneWithin(state, SIGNAL_POLL_INTERVAL)) {
+        takeGil(saved);
         if (PyErr_CheckSignals() != 0) {
             return true;
         }
@@ -114,7 +142,7 @@ bool waitAnsweringSignals(WorkerState& state, PyThreadState*& saved)
 // Runs the call of state on a thread of its own. A signal handler that
 // raises cancels it, and its exception propagates once the worker has
 // stopped, or after CANCEL_WAIT without it: the worker then ends on its
-// own, holding what it works on, and running_calls() counts it until then.
+// own, holding what it works on, and _running_calls() counts it until then.
 // The thread is detached at once, so that no joinable std::thread is on a
 // stack that the interpreter's exit unwinds.
 pimgen::Status runOnWorker(const std::shared_ptr<WorkerState>& state)
@@ -130,11 +158,11 @@ pimgen::Status runOnWorker(const std::shared_ptr<WorkerState>& state)
     if (waitAnsweringSignals(*state, saved)) {
         state->cancel.store(true);
         saved = PyEval_SaveThread();
-        waitForWorker(*state, CANCEL_WAIT);
-        PyEval_RestoreThread(saved);
+        doneWithin(*state, CANCEL_WAIT);
+        takeGil(saved);
         throw py::error_already_set();
     }
-    PyEval_RestoreThread(saved);
+    takeGil(saved);
     if (state->failure) {
         std::rethrow_exception(state->failure);
     }
@@ -180,10 +208,10 @@ pimgen::Status runWithoutGil(const std::function<pimgen::Status()>& call)
     try {
         status = call();
     } catch (...) {
-        PyEval_RestoreThread(saved);
+        takeGil(saved);
         throw;
     }
-    PyEval_RestoreThread(saved);
+    takeGil(saved);
     return status;
 }
 
@@ -203,14 +231,24 @@ void runCall(CallThread thread, const pimgen::Options& options, LibraryCall call
 
 bool keepAnswering(std::size_t made)
 {
+    if (signalThreadWaits.load(std::memory_order_relaxed)) {
+        // The signal thread waits for the GIL: let it go until it has it.
+        PyThreadState* const saved = PyEval_SaveThread();
+        for (std::chrono::microseconds waited{0};
+             waited < HANDOVER_WAIT && signalThreadWaits.load(); waited += HANDOVER_STEP) {
+            std::this_thread::sleep_for(HANDOVER_STEP);
+        }
+        takeGil(saved);
+        return true;
+    }
     if (made % SIGNAL_POLL_STRIDE != 0) {
         return true;
     }
     if (PyThread_get_thread_ident() == signalThread.load()) {
         return PyErr_CheckSignals() == 0;
     }
-    // Another thread lets the GIL go for a moment: the signal thread, when it
-    // waits for it, takes it now rather than after the whole list.
+    // Another thread lets the GIL go for a moment, for threads that run
+    // Python meanwhile.
     PyEval_RestoreThread(PyEval_SaveThread());
     return true;
 }

@@ -30,6 +30,10 @@ constexpr std::int32_t MASK_BITS = 32;
 // line overwrites.
 constexpr std::size_t TEXT_SPILL = 7;
 
+// Room for the lines of a report that are not numbers or cubes: the empty
+// line, ".i n", ".m", ".d", ".p count" and ".end", with their line ends.
+constexpr std::size_t HEADER_ROOM = 64;
+
 // Numbers or cube lines formatted between two ticks of the meter: a slice
 // takes well under a millisecond, so a cancel flag is seen soon.
 constexpr std::size_t SLICE_ITEMS = 4096;
@@ -319,6 +323,44 @@ void appendCubeLines(ReportBlock& block, std::int32_t n, const std::vector<MaskC
     });
 }
 
+// The bytes of the number line of numbers over n variables.
+std::size_t numberLineBytes(std::int32_t n, const std::vector<std::int32_t>& numbers,
+                            WorkMeter& meter)
+{
+    const std::uint32_t kept = keptBits(n);
+    std::size_t bytes = 1u; // the line end
+    forEachSlice(meter, numbers.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            const std::int32_t value = bitsAsSigned(static_cast<std::uint32_t>(numbers[at]) & kept);
+            std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+            magnitude = value < 0 ? 0u - magnitude : magnitude;
+            std::size_t digits = 1u;
+            for (; magnitude >= 10u; magnitude /= 10u) {
+                ++digits;
+            }
+            bytes += digits + (value < 0 ? 2u : 1u); // the sign, the digits, the space
+        }
+    });
+    return bytes;
+}
+
+// Room in text for the whole report at once: text grown by doubling would
+// copy itself, hundreds of megabytes in one step that no flag can stop.
+// Leaves text as it is when the report would not fit a string anyway.
+void reserveReport(std::string& text, std::int32_t n, const std::vector<std::int32_t>& minterms,
+                   const std::vector<std::int32_t>& dontCares, std::size_t primes, WorkMeter& meter)
+{
+    const std::size_t line = static_cast<std::size_t>(n) + 1u;
+    if (primes > 0u && line > (text.max_size() - HEADER_ROOM) / primes) {
+        return;
+    }
+    const std::size_t bytes = HEADER_ROOM + line * primes + numberLineBytes(n, minterms, meter) +
+                              numberLineBytes(n, dontCares, meter);
+    if (bytes < text.max_size() - text.size()) {
+        text.reserve(text.size() + bytes);
+    }
+}
+
 } // namespace
 
 std::int32_t reportedNumber(std::int32_t n, std::int32_t number)
@@ -342,6 +384,9 @@ bool writeReportTo(OutputSink& sink, std::int32_t n, const std::vector<std::int3
                    const std::vector<std::int32_t>& dontCares, const std::vector<MaskCube>& primes,
                    WorkMeter& meter)
 {
+    if (sink.text != nullptr) {
+        reserveReport(*sink.text, n, minterms, dontCares, primes.size(), meter);
+    }
     ReportBlock block{sink, meter, std::unique_ptr<char[]>(new char[BLOCK_BYTES]), 0u, true};
     appendText(block, "\n.i ");
     appendNumber(block, n, '\n');

@@ -6,6 +6,7 @@
 
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
+#include "../include/pimgen/pla.h"
 #include "../include/pimgen/pla.hpp"
 #include "sampleFunctions.h"
 
@@ -231,6 +232,17 @@ std::vector<CallCase> cppCalls()
     cover.phase = "101";
     cover.cubes = {
         {"1-0-1", "110"}, {"0-1--", "~11"}, {"-11-0", "0~1"}, {"00---", "1-~"}, {"1-11-", "001"}};
+    calls.push_back({"readPlaText of every syntax rule and a warning", [] {
+                         const char text[] = "title\n.i 4\n.o 3\n.ilb a b c d\n.ob f g h\n"
+                                             ".type fdr\n.phase 101\n01 | 2- 14~\n1-10\n001\n.e\n";
+                         pimgen::Cover read;
+                         pimgen::PlaDiagnostics diagnostics;
+                         const Status status =
+                             pimgen::readPlaText(text, sizeof text - 1, read, diagnostics);
+                         EXPECT_EQ(status == Status::ok, read.cubes.size() == 2);
+                         EXPECT_NE(Status::formatError, status);
+                         return status == Status::outOfMemory;
+                     }});
     calls.push_back({"findMultiOutputPrimes of a cover of type fr with a phase", [cover] {
                          std::vector<pimgen::Cube> primes;
                          const Status status =
@@ -302,6 +314,29 @@ std::vector<CallCase> cCalls()
                          }
                          pimgen_function_free(function);
                          pimgen_cancel_token_free(token);
+                         return status == PIMGEN_OUT_OF_MEMORY;
+                     }});
+    calls.push_back({"pimgen_cover_read_text, its primes and its text", [] {
+                         const char text[] = ".i 3\n.o 2\n.ob f g\n1-0 1-\n011 01\n.e\n";
+                         pimgen_cover* cover = nullptr;
+                         pimgen_status status =
+                             pimgen_cover_read_text(text, sizeof text - 1, &cover, nullptr);
+                         EXPECT_EQ(status == PIMGEN_OK, cover != nullptr);
+                         std::int32_t visits = 0;
+                         if (status == PIMGEN_OK) {
+                             status = pimgen_cover_for_each_prime(
+                                 cover, nullptr, 0,
+                                 [](void* user, const char*, const char*) {
+                                     ++*static_cast<std::int32_t*>(user);
+                                 },
+                                 &visits);
+                             EXPECT_TRUE(status != PIMGEN_OK || visits == 2);
+                         }
+                         char buffer[64];
+                         if (status == PIMGEN_OK) {
+                             status = pimgen_cover_pla_text(cover, buffer, sizeof buffer, nullptr);
+                         }
+                         pimgen_cover_free(cover);
                          return status == PIMGEN_OUT_OF_MEMORY;
                      }});
     calls.push_back({"pimgen_read_text and pimgen_write_report", [] {

@@ -15,6 +15,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* The version macros are numbers: an empty one fails to compile here. */
+#if PIMGEN_VERSION_MAJOR < 1 || PIMGEN_VERSION_MINOR < 0 || PIMGEN_VERSION_PATCH < 0
+#error "the version macros do not hold the project's version"
+#endif
+
 static int failures = 0;
 
 static void check(int holds, const char* text, int line)
@@ -171,10 +176,13 @@ static void saysWhatItCannotTake(void)
     CHECK(pimgen_for_each_prime(function, &options, visitPrime, &visits) == PIMGEN_BAD_ARGUMENT);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OK), "success") == 0);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OUT_OF_MEMORY), "out of memory") == 0);
+    CHECK(strcmp(pimgen_status_text(99), "unknown status") == 0);
+    CHECK(strcmp(pimgen_command_message(-1), "") == 0);
     {
         char header[32];
         snprintf(header, sizeof header, "%d.%d", PIMGEN_VERSION_MAJOR, PIMGEN_VERSION_MINOR);
         CHECK(strncmp(pimgen_version(), header, strlen(header)) == 0);
+        CHECK(strncmp(PIMGEN_VERSION_STRING, pimgen_version(), strlen(pimgen_version())) == 0);
     }
     pimgen_function_free(function);
     pimgen_function_free(NULL);
@@ -211,6 +219,7 @@ static void givesBackWhatItHolds(void)
         rewind(stream);
         CHECK(pimgen_read_stream(stream, &read) == PIMGEN_OK);
         CHECK(pimgen_function_minterm_count(read) == 6);
+        pimgen_function_free(read);
         fclose(stream);
     }
     CHECK(pimgen_read_stream(NULL, &read) == PIMGEN_BAD_ARGUMENT && read == NULL);

@@ -445,11 +445,13 @@ TEST(AppendPrimeRows, WritesTheInputsASpaceAndTheOutputs)
     cubes::setInputCode(prime, 2, cubes::CODE_ZERO);
     cubes::addOutput(primes.shape, prime, 1);
     std::string text;
-    appendPrimeRows(primes, text);
+    appendPrimeRows(primes, 0, 1, text);
     EXPECT_EQ("1-0 01\n", text);
     pimgen::Cover header = coverOf(".i 3\n.o 2\n.ob f g\n");
     text.clear();
-    appendPrimesJson(header, primes, text);
+    appendPrimesJsonHead(header, 1, text);
+    appendPrimesJsonRows(primes, 0, 1, text);
+    appendPrimesJsonTail(text);
     EXPECT_EQ("{\"inputs\":3,\"outputs\":2,\"inputNames\":[\"in0\",\"in1\",\"in2\"],"
               "\"outputNames\":[\"f\",\"g\"],\"primeCount\":1,\"primes\":[[\"1-0\",\"01\"]]}\n",
               text);
@@ -543,7 +545,7 @@ const RefusedCase refusedCases[] = {
     {"type fr over more inputs than the limit", ".i 27\n.o 1\n.type fr\n", 0, 3,
      "output out0: type fr makes the rest of the 2^27 input points don't-care; the limit is 2^26 "
      "points"},
-    {"phase 0 of fd likewise, without a .type line", ".i 40\n.o 1\n.phase 0\n", 0, 0,
+    {"phase 0 of fd likewise, on the line of .phase", ".i 40\n.o 1\n.phase 0\n", 0, 3,
      "output out0: type fd with phase 0 makes the rest of the 2^40 input points ON; the limit is "
      "2^26 points"},
     {"a dash left of the 32 rightmost inputs", ".i 33\n.o 1\n-" + std::string(32, '0') + " 1\n", 0,

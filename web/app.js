@@ -29,11 +29,14 @@ let workerReady = null;
 const pending = new Map();
 
 function startWorker() {
+    let ready = false;
     worker = new Worker("worker.js");
     workerReady = new Promise((resolve, reject) => {
         worker.onmessage = (event) => {
             const message = event.data;
             if (message.kind === "ready") {
+                ready = true;
+                $("version").textContent = `pimgen ${message.version}, in WebAssembly.`;
                 resolve();
             } else if (message.kind === "failed") {
                 reject(new Error(message.message));
@@ -56,6 +59,11 @@ function startWorker() {
                 job.reject(error);
             }
             pending.clear();
+            // A worker that ran and then stopped (the module aborted) is
+            // replaced; one that never loaded stays failed.
+            if (ready) {
+                startWorker();
+            }
         };
     });
 }
@@ -237,8 +245,8 @@ async function runProblem(problem) {
     const started = performance.now();
     try {
         await workerReady;
-        const functions = problem.outputs.map((output) => ({n: problem.n, minterms: output.minterms,
-                                                             dontCares: output.dontCares}));
+        const functions = (problem.outputs || []).map((output) => ({n: problem.n, minterms: output.minterms,
+                                                                   dontCares: output.dontCares}));
         const reply = await ask({kind: "primes", functions});
         const failed = reply.results.find((result) => result.status !== 0);
         if (failed) {
@@ -268,7 +276,9 @@ async function runProblem(problem) {
         const drawMs = performance.now() - drawStart;
         const callMs = reply.results.reduce((sum, result) => sum + result.seconds * 1000, sharedMs);
         state.timing = {callMs, drawMs, totalMs: performance.now() - started};
-        const primeCount = state.results.reduce((sum, result) => sum + result.ones.length, 0);
+        const primeCount = problem.outputs
+                               ? state.results.reduce((sum, result) => sum + result.ones.length, 0)
+                               : state.shared.primes.length;
         const primesLine = `${primeCount} prime${primeCount === 1 ? "" : "s"}; the library took ` +
                            `${callMs.toFixed(1)} ms, drawing ${drawMs.toFixed(1)} ms.`;
         if (primeCount <= COVER_AUTO_MAX_PRIMES) {
@@ -310,14 +320,16 @@ function pauseFor(run) {
 async function prepareResult(problem, j, result, run) {
     const {minterms, dontCares} = problem.outputs[j];
     const count = result.ones.length;
-    const texts = new Array(count);
+    const texts = [];
     setStatus("Writing the primes\u2026");
-    for (let i = 0; i < count; ++i) {
-        texts[i] = logic.primeText(problem.n, result.ones[i], result.dashes[i]);
-        if (i % logic.PAUSE_EVERY === logic.PAUSE_EVERY - 1) {
-            $("progress").value = i / count;
-            await pauseFor(run);
+    for (let first = 0; first < count; first += logic.PAUSE_EVERY) {
+        const block = logic.primeTexts(problem.n, result.ones, result.dashes, first,
+                                       Math.min(count, first + logic.PAUSE_EVERY));
+        for (const text of block) {
+            texts.push(text);
         }
+        $("progress").value = first / count;
+        await pauseFor(run);
     }
     const on = logic.onPoints(problem.n, minterms, dontCares);
     setStatus("Finding the essential primes\u2026");
@@ -328,6 +340,11 @@ async function prepareResult(problem, j, result, run) {
 }
 
 async function updateHash(problem) {
+    if (state.openedFromHash) {
+        // The address the page was opened with stays as it was written.
+        state.openedFromHash = false;
+        return;
+    }
     let hash;
     if (problem.source === "pla") {
         hash = `pla=${await logic.packText(problem.plaText)}`;
@@ -336,9 +353,13 @@ async function updateHash(problem) {
         hash = logic.numbersHash(problem.n, output.minterms, output.dontCares,
                                  problem.names);
     }
-    if (hash.length <= HASH_MAX_LENGTH && location.hash.slice(1) !== hash) {
+    if (hash.length > HASH_MAX_LENGTH) {
+        // Too long to keep: the address must not go on naming the last function.
+        hash = "";
+    }
+    if (location.hash.slice(1) !== hash) {
         state.settingHash = hash;
-        history.replaceState(null, "", `#${hash}`);
+        history.replaceState(null, "", hash ? `#${hash}` : location.pathname);
     }
 }
 
@@ -386,6 +407,16 @@ async function findCover(run) {
     }
     state.cover = cover;
     drawCover(problem, cover);
+    if (cover.status === 0) {
+        const chosen = new Set(cover.rows.map((row) => row.split(" ")[0]));
+        for (const row of document.querySelectorAll(".shared-primes tbody tr")) {
+            const cells = row.querySelectorAll("td");
+            if (chosen.has(cells[0].textContent)) {
+                row.classList.add("chosen");
+                cells[3].insertAdjacentHTML("beforeend", ' <span class="in-cover" title="in the minimum cover">\u2713 in the cover</span>');
+            }
+        }
+    }
 }
 
 // Runs findCover on its own, from the button of a large function.
@@ -419,6 +450,10 @@ function chosenTexts(cover, j) {
 }
 
 function drawCover(problem, cover) {
+    if (!problem.outputs) {
+        drawWideCover(cover);
+        return;
+    }
     for (const section of document.querySelectorAll(".output")) {
         const j = Number(section.dataset.output);
         const note = section.querySelector(".cover-result");
@@ -453,6 +488,23 @@ function drawCover(problem, cover) {
     }
 }
 
+// The cover of a PLA too wide for maps: its cubes as a PLA's rows.
+function drawWideCover(cover) {
+    const note = document.querySelector(".shared .cover-result");
+    if (!note) {
+        return;
+    }
+    if (cover.status !== 0) {
+        note.innerHTML = `<strong>Minimum cover:</strong> the library stopped: ${escapeHtml(cover.statusText)}.`;
+        return;
+    }
+    const proof = cover.optimal ? "proven minimum"
+                                : `the best found in the time allowed; no cover has fewer than ${cover.lowerBound} cubes`;
+    note.innerHTML = `<strong>Minimum cover</strong> (${proof}): ${cover.cubes} cubes, ${cover.literals} input literals.` +
+                     `<pre class="primes cover-rows"></pre>`;
+    note.querySelector("pre").textContent = cover.rows.join("\n");
+}
+
 // The multi-output primes of a PLA, from the library's PLA calls: each an
 // input cube and the outputs it implies.
 function drawShared(problem, shared) {
@@ -476,7 +528,11 @@ function drawShared(problem, shared) {
                             `it implies; the maps below show each output's own primes.</p>` +
                             `<table class="chart shared-primes"><thead><tr><th>inputs</th><th>outputs</th><th>product</th>` +
                             `<th>for</th></tr></thead><tbody>${rows}</tbody></table>` +
-                            (rest ? `<p>\u2026 and ${rest} more: export the PLA for them all.</p>` : "");
+                            (rest ? `<p>\u2026 and ${rest} more: export the PLA for them all.</p>` : "") +
+                            (problem.outputs ? "" : `<p class="hint">${problem.n} inputs: too many for the ` +
+                             `maps and each output's lists, which the page draws up to ${logic.MAX_VARIABLES}.</p>` +
+                             `<div class="cover"><p class="cover-result"><strong>Minimum cover:</strong> ` +
+                             `<button type="button" data-action="cover">Find a minimum cover</button></p></div>`);
     }
     $("outputs").prepend(section);
 }
@@ -521,8 +577,8 @@ function valuesOf(result) {
 }
 
 function mapFor(problem, j, result) {
-    const primes = result.texts.map((_, i) => ({ones: result.ones[i], dashes: result.dashes[i],
-                                                essential: result.essentials && result.essentials.essential[i]}));
+    const primes = result.texts.map((text, i) => ({ones: result.ones[i], dashes: result.dashes[i], text,
+                                                   essential: result.essentials && result.essentials.essential[i]}));
     const title = problem.outputs.length > 1 ? problem.outputNames[j] : "f";
     return mapSvg(problem.n, problem.names, valuesOf(result), primes, title, `map${j}`);
 }
@@ -665,6 +721,8 @@ function exportJson(problem, results) {
             cover: state.cover && state.cover.status === 0 ? [...chosenTexts(state.cover, j)] : null,
         })),
         coverProven: state.cover && state.cover.status === 0 ? state.cover.optimal : null,
+        sharedPrimes: state.shared && state.shared.status === 0 ? state.shared.primes : null,
+        coverRows: state.cover && state.cover.status === 0 ? state.cover.rows : null,
     }, null, 1) + "\n";
 }
 
@@ -783,6 +841,7 @@ function readFileInto(input, textarea, then) {
 
 async function openHash() {
     const fields = logic.readHash(location.hash);
+    state.openedFromHash = true;
     if (fields.pla !== undefined) {
         try {
             const text = await logic.unpackText(fields.pla);
@@ -792,6 +851,7 @@ async function openHash() {
         } catch (error) {
             setStatus("The address holds a PLA that cannot be unpacked.", true);
         }
+        state.openedFromHash = false;
         return;
     }
     if (fields.n !== undefined) {
@@ -805,6 +865,8 @@ async function openHash() {
             setStatus(error.message, true);
         }
     }
+    // Whatever the run did, later runs write the address again.
+    state.openedFromHash = false;
 }
 
 // -------------------------------------------------------------------- start
@@ -847,6 +909,18 @@ function start() {
     $("outputs").addEventListener("click", (event) => {
         if (event.target.closest('button[data-action="cover"]')) {
             runCoverAlone();
+        }
+        // A map cell of a function given by numbers turns as in the truth table.
+        // The loops lie over the cells: the cell is found under the pointer.
+        const cell = event.target.closest("svg.kmap") &&
+                     document.elementsFromPoint(event.clientX, event.clientY)
+                         .map((element) => element.closest("g.cell")).find((found) => found);
+        if (cell && state.problem && state.problem.source === "numbers") {
+            try {
+                toggleTruthValue(Number(cell.dataset.point));
+            } catch (error) {
+                setStatus(error.message, true);
+            }
         }
     });
     document.addEventListener("keydown", (event) => {

@@ -80,7 +80,7 @@ function bitsLabel(value, bits) {
 }
 
 // The SVG of the map: values is a function point -> "1", "0" or "-"; primes
-// a list of {ones, dashes, essential, inCover}; names the variable names;
+// a list of {ones, dashes, text, essential}; names the variable names;
 // id makes the map's clip path unique in the page.
 export function mapSvg(n, names, values, primes, title, id) {
     const shape = mapShape(n);
@@ -137,10 +137,10 @@ export function mapSvg(n, names, values, primes, title, id) {
                                    shape.cols);
         const inset = 3 + (index % INSET_STEPS) * 2.5;
         const colour = LOOP_COLOURS[index % LOOP_COLOURS.length];
-        const classes = ["loop", prime.essential ? "essential" : "", prime.inCover ? "chosen" : ""];
+        const classes = ["loop", prime.essential ? "essential" : ""];
         parts.push(`<g class="${classes.join(" ").trim()}" data-prime="${index}" stroke="${colour}" ` +
                    `fill="${colour}" fill-opacity="0.08" stroke-width="${prime.essential ? 3.5 : 2}" ` +
-                   `${prime.essential ? "" : 'stroke-dasharray="6 3"'}>`);
+                   `${prime.essential ? "" : 'stroke-dasharray="6 3"'}><title>${prime.text || ""}</title>`);
         for (const rowRun of rowRuns) {
             for (const colRun of colRuns) {
                 // A run past the edge is drawn again one period back, and

@@ -21,9 +21,9 @@ export const ESSENTIALS_MAX_WORK = 1 << 26;
 // Long loops over the primes pause after this many, for the page to go on.
 export const PAUSE_EVERY = 50000;
 
-// Default names: A, B, C, ... for up to 26 variables.
+// Default names: A, B, C, ... for up to 26 variables, x1, x2, ... beyond.
 export function defaultNames(n) {
-    return Array.from({length: n}, (_, i) => String.fromCharCode(65 + i));
+    return Array.from({length: n}, (_, i) => (n <= 26 ? String.fromCharCode(65 + i) : `x${i + 1}`));
 }
 
 // Parses "4, 8, 10-12" into numbers; throws Error with a message that names
@@ -67,6 +67,29 @@ export function primeText(n, ones, dashes) {
         }
     }
     return text;
+}
+
+// The texts of the primes from first up to (not including) last, the same
+// as primeText gives: written as bytes and decoded at once, which is many
+// times faster than building millions of strings a character at a time.
+export function primeTexts(n, ones, dashes, first, last) {
+    const width = n + 1;
+    const bytes = new Uint8Array((last - first) * width);
+    const DASH = 45;
+    const ZERO = 48;
+    const ONE = 49;
+    const NEWLINE = 10;
+    let at = 0;
+    for (let i = first; i < last; ++i) {
+        for (let position = 0; position < n; ++position) {
+            const bit = n - 1 - position;
+            bytes[at++] = bit >= 32 ? ZERO : (dashes[i] >>> bit) & 1 ? DASH : (ones[i] >>> bit) & 1 ? ONE : ZERO;
+        }
+        bytes[at++] = NEWLINE;
+    }
+    const texts = new TextDecoder().decode(bytes).split("\n");
+    texts.pop();
+    return texts;
 }
 
 // The prime as a product of literals, A B' C; "1" for the cube of every point.
@@ -225,7 +248,8 @@ export function tabularSteps(n, minterms, dontCares) {
 const PLA_TYPES = ["f", "fd", "fr", "fdr", "r", "dr"];
 
 // Reads a PLA into {n, names, outputNames, outputs: [{minterms, dontCares}]}
-// by expanding its cubes point by point; throws Error("line L: ...").
+// by expanding its cubes point by point; outputs is null above MAX_VARIABLES
+// inputs. Throws Error("line L: ...").
 export function parsePla(text) {
     let n = -1;
     let outputs = -1;
@@ -274,8 +298,19 @@ export function parsePla(text) {
     if (outputs < 0) {
         outputs = cubes.length ? cubes[0].outputPart.length : 1;
     }
-    if (!(n >= 0 && n <= MAX_VARIABLES) || !Number.isInteger(n)) {
-        throw new Error(`.i must be from 0 to ${MAX_VARIABLES} here`);
+    if (!(n >= 0) || !Number.isInteger(n)) {
+        throw new Error(".i must be a whole number");
+    }
+    const header = {
+        n,
+        names: names && names.length === n ? names : defaultNames(n),
+        outputNames: outputNames && outputNames.length === outputs
+                         ? outputNames : Array.from({length: outputs}, (_, j) => `f${j}`),
+    };
+    if (n > MAX_VARIABLES) {
+        // Too wide to expand point by point: the library's calls alone
+        // (shared primes, cover) take it.
+        return Object.assign(header, {outputs: null});
     }
     const size = 2 ** n;
     const sets = Array.from({length: outputs}, () => ({on: new Uint8Array(size),
@@ -333,13 +368,7 @@ export function parsePla(text) {
         }
         return {minterms, dontCares};
     });
-    return {
-        n,
-        names: names && names.length === n ? names : defaultNames(n),
-        outputNames: outputNames && outputNames.length === outputs
-                         ? outputNames : Array.from({length: outputs}, (_, j) => `f${j}`),
-        outputs: functions,
-    };
+    return Object.assign(header, {outputs: functions});
 }
 
 // The primes as one PLA. shared, when given, holds the multi-output primes
@@ -360,7 +389,7 @@ export function primesPla(problem, results, shared) {
         });
         cubes = [...rows].map(([text, marks]) => `${text} ${marks.join("")}`);
     }
-    return [`.i ${problem.n}`, `.o ${results.length}`, `.ilb ${problem.names.join(" ")}`,
+    return [`.i ${problem.n}`, `.o ${problem.outputNames.length}`, `.ilb ${problem.names.join(" ")}`,
             `.ob ${problem.outputNames.join(" ")}`, `.p ${cubes.length}`, ...cubes, ".e", ""].join("\n");
 }
 

@@ -1,20 +1,32 @@
 // The page's entry points into the library: plain C functions over
-// include/pimgen/pimgen.hpp that the worker (worker.js) calls through the
-// module's exports. Results go back as one array the module allocates and
-// the worker frees with pimgenWebRelease; the first word of each is the
+// include/pimgen/pimgen.hpp, pla.hpp and cover.hpp that the worker
+// (worker.js) calls through the module's exports. Results go back as one
+// array of words or one text that the module allocates and the worker frees
+// (pimgenWebRelease, or the module's free for a text); each starts with the
 // Status, so that every failure, out of memory included, reaches the page.
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <emscripten/emscripten.h>
 #include <new>
 #include <pimgen/cover.hpp>
 #include <pimgen/pimgen.hpp>
 #include <pimgen/pla.hpp>
+#include <string>
 #include <vector>
 
 namespace
 {
+
+// The most multi-output primes a PLA may have here: their text stays within
+// about 100 MB of the module's memory, and the page within its reach.
+constexpr std::int64_t MAX_SHARED_PRIMES = 1 << 20;
+
+// How long a cover search may take before the page shows its best cover
+// with a proven bound: long enough for every function a map can show, short
+// enough that nobody waits for a proof without end.
+constexpr double COVER_BUDGET_SECONDS = 10.0;
 
 // Hands the fraction done to the worker's Module.onProgress, if it set one.
 EM_JS(void, reportProgress, (double fraction), {
@@ -39,10 +51,6 @@ std::uint32_t* statusOnly(pimgen::Status status)
     return words;
 }
 
-// The most multi-output primes a PLA may have here: their text stays within
-// about 100 MB of the module's memory, and the page within its reach.
-constexpr std::int64_t MAX_SHARED_PRIMES = 1 << 20;
-
 // A copy of text with its terminating zero, or null when memory runs out.
 char* makeText(const std::string& text)
 {
@@ -52,11 +60,6 @@ char* makeText(const std::string& text)
     }
     return copy;
 }
-
-// How long a cover search may take before the page shows its best cover
-// with a proven bound: long enough for every function a map can show, short
-// enough that nobody waits for a proof without end.
-constexpr double COVER_BUDGET_SECONDS = 10.0;
 
 // A cover as text: the status; then, when it is ok, a line of how far it is
 // proven (CoverStatus), its cubes, input literals, lower bound and the
@@ -225,6 +228,12 @@ EMSCRIPTEN_KEEPALIVE char* pimgenWebPlaCover(const char* bytes, std::int32_t siz
     } catch (const std::bad_alloc&) {
         return makeText(std::to_string(static_cast<std::int32_t>(pimgen::Status::outOfMemory)));
     }
+}
+
+// The library's version, as "major.minor".
+EMSCRIPTEN_KEEPALIVE const char* pimgenWebVersion()
+{
+    return pimgen::versionText();
 }
 
 // A short English description of a status.

@@ -13,7 +13,7 @@
 //      {id, kind: "cover", status, statusText, optimal, cubes, literals, lowerBound,
 //       rows: ["1-0 10", ...], seconds}
 //      {id, kind: "error", message} when a call threw
-//      {kind: "ready"} once the module is loaded; {kind: "failed", message}
+//      {kind: "ready", version} once the module is loaded; {kind: "failed", message}
 
 "use strict";
 
@@ -208,7 +208,7 @@ onmessage = (event) => {
 
 createPimgenModule({onProgress}).then((module) => {
     pimgen = module;
-    postMessage({kind: "ready"});
+    postMessage({kind: "ready", version: pimgen.UTF8ToString(pimgen._pimgenWebVersion())});
     while (waiting.length) {
         handle(waiting.shift());
     }

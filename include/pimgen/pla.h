@@ -97,10 +97,12 @@ PIMGEN_API const char* pimgen_cover_output_name(const pimgen_cover* cover, int32
 
 /* Calls visit(user, inputs, outputs) once per multi-output prime of cover,
    rows sorted by their text as bytes ('-' before '0' before '1'). options
-   may be NULL (its engine is not used). PIMGEN_LIMIT_REACHED, with no prime
+   may be NULL; its cancel token and progress callback are used, its engine
+   only checked. PIMGEN_LIMIT_REACHED, with no prime
    visited, when max_primes is not 0 and there are more primes than that;
    PIMGEN_CANCELLED, PIMGEN_OUT_OF_MEMORY, and PIMGEN_BAD_ARGUMENT for a
-   NULL cover or visit or a negative max_primes. */
+   NULL cover or visit, a negative max_primes, or options that the other
+   calls refuse too (a size below the first version's, an unknown engine). */
 PIMGEN_API pimgen_status pimgen_cover_for_each_prime(const pimgen_cover* cover,
                                                      const pimgen_options* options,
                                                      int64_t max_primes, pimgen_cube_callback visit,

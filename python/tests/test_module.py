@@ -14,7 +14,7 @@ import pytest
 import pimgen
 
 # Names the stub defines for its own annotations only.
-STUB_ALIASES = {"Engine", "Numbers", "Path", "PlaType", "CubePair"}
+STUB_ALIASES = {"Engine", "Numbers", "Path", "PlaType", "CubePair", "MinimumCover"}
 
 
 def stub_tree():
@@ -50,7 +50,8 @@ def test_every_public_name_has_a_docstring():
     for name in pimgen.__all__:
         if name != "__version__":
             assert getattr(pimgen, name).__doc__, name
-    assert pimgen.__version__.count(".") == 1
+    major_minor = pimgen.__version__.rsplit(".", 1)[0]
+    assert pimgen.__version__.count(".") == 2 and major_minor.count(".") == 1
 
 
 def test_the_docstring_examples():

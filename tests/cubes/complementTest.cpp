@@ -184,6 +184,28 @@ TEST(ComplementCover, KeepsTheIdentitiesOfWideCovers)
     }
 }
 
+// x_0 + x_1 + ... over many inputs splits once per input, each level a
+// cube fewer: the complement is the one cube of every x_i', and the cover
+// with it is a tautology.
+TEST(ComplementCover, WalksASplitAsDeepAsTheInputs)
+{
+    const std::int32_t inputs = 600;
+    CubeList cover;
+    cover.shape = cubes::makeCubeShape(inputs, 1);
+    const std::string allZero(static_cast<std::size_t>(inputs), '0');
+    for (std::int32_t input = 0; input < inputs; ++input) {
+        std::uint64_t* cube = cubes::appendInputUniverse(cover);
+        cubes::setInputCode(cube, input, cubes::CODE_ONE);
+        cubes::addOutput(cover.shape, cube, 0);
+    }
+    const CubeList complement = complementOf(cover);
+    EXPECT_EQ(std::vector<std::string>{allZero + " 1"}, oracles::cubeTexts(complement));
+    CubeList both = cover;
+    both.words.insert(both.words.end(), complement.words.begin(), complement.words.end());
+    EXPECT_TRUE(contains(both, universeWithAllOutputs(cover.shape).words.data()));
+    EXPECT_FALSE(contains(cover, universeWithAllOutputs(cover.shape).words.data()));
+}
+
 TEST(ComplementCover, StopsWhenCancelled)
 {
     std::mt19937 random(7);

@@ -8,6 +8,7 @@
 //
 //   PIMGEN_WEB_ROOT     the wasm build folder (default: build-wasm)
 //   PIMGEN_COMMAND      the native pimgen command (default: build/pimgen)
+//   PIMGEN_PLA_COMMAND  the native pimgen-pla command (default: build/pimgen-pla)
 //   PIMGEN_LIBRARY_CALL the native timing program (default: build/bench/pimgen-library-call)
 //   PIMGEN_SCREENSHOT   where the screenshot goes (default: WEB_ROOT/screenshot.png)
 //   CHROMIUM            the browser (default: chromium on PATH)
@@ -26,6 +27,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "../..");
 const webRoot = resolve(process.env.PIMGEN_WEB_ROOT || join(root, "build-wasm"));
 const command = resolve(process.env.PIMGEN_COMMAND || join(root, "build/pimgen"));
+const plaCommand = resolve(process.env.PIMGEN_PLA_COMMAND || join(root, "build/pimgen-pla"));
 const libraryCall = resolve(process.env.PIMGEN_LIBRARY_CALL || join(root, "build/bench/pimgen-library-call"));
 const screenshotPath = resolve(process.env.PIMGEN_SCREENSHOT || join(webRoot, "screenshot.png"));
 const scratch = mkdtempSync(join(tmpdir(), "pimgen-web-"));
@@ -292,6 +294,7 @@ async function readmeExample(page, base) {
         await other.goto(`${base}#n=4&m=4,8,10,11,12,15&d=9,14`);
         await waitForResults(other);
         assertEqual(await listedPrimes(other), README_PRIMES, "primes from the address");
+        assertEqual(await other.evaluate(() => location.hash), "#n=4&m=4,8,10,11,12,15&d=9,14", "the address as written");
         await other.close();
     });
     await check("exports: PLA, JSON, SVG and LaTeX", async () => {
@@ -333,6 +336,13 @@ async function truthTableByKeyboard(page, base) {
         assertEqual(await page.inputValue("#minterms"), "5,7", "minterms");
         assertEqual(await page.inputValue("#dontcares"), "6", "don't-cares");
         assertEqual((await listedPrimes(page)).sort(), ["1-1", "11-"], "primes");
+        // A click on the map's cell 7, under a loop, turns it to a don't-care.
+        const box = await page.$eval('svg.kmap g.cell[data-point="7"] rect', (rect) => {
+            const r = rect.getBoundingClientRect();
+            return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+        });
+        await runOf(page, () => page.mouse.click(box.x, box.y));
+        assertEqual(await page.inputValue("#dontcares"), "6,7", "don't-cares after a click on the map");
     });
 }
 
@@ -350,6 +360,8 @@ async function plaOfTwoOutputs(page, base) {
         const shared = await page.$$eval(".shared-primes tbody tr", (rows) => rows.map((row) =>
             [...row.querySelectorAll("td")].slice(0, 2).map((td) => td.textContent).join(" ")));
         assertEqual(shared.sort(), ["-11 11", "1-0 10", "11- 10"], "shared primes from the library");
+        const inCover = await page.$$eval(".shared-primes tbody tr.chosen td:first-child", (tds) => tds.map((td) => td.textContent));
+        assertEqual(inCover.sort(), ["-11", "1-0"], "shared primes in the cover");
         const note = await page.textContent('.output[data-output="0"] .cover-result');
         assert(/f = ac′ \+ bc|f = bc \+ ac′/.test(note) && /all outputs together: 2 cubes/.test(note), `PLA cover: ${note}`);
         const svg = await downloaded(page, '[data-export="svg"]');
@@ -392,6 +404,34 @@ async function badInputs(page, base) {
             assert(await page.$eval("#status", (element) => element.classList.contains("error")), "shown as an error");
         }
     });
+}
+
+// The shared primes in the page, in its order.
+async function sharedRows(page) {
+    return page.$$eval(".shared-primes tbody tr", (rows) => rows.map((row) =>
+        [...row.querySelectorAll("td")].slice(0, 2).map((td) => td.textContent).join(" ")));
+}
+
+async function plaAgainstCommand(page, base) {
+    for (const name of ["multi", "fdr", "wide140"]) {
+        await check(`the shared primes of tests/pla/${name}.pla are pimgen-pla's`, async () => {
+            const path = join(root, "tests/pla", `${name}.pla`);
+            const report = execFileSync(plaCommand, [path]).toString().split("\n");
+            const expected = report.filter((line) => /^[01-]+ [01]+$/.test(line));
+            await page.goto(base);
+            await waitForResults(page);
+            await page.click("#tab-pla");
+            await page.fill("#pla-text", readFileSync(path, "utf8"));
+            const status = await runOf(page, () => page.click('#panel-pla button[type="submit"]'));
+            assert(/primes?;/.test(status), `status: ${status}`);
+            assertEqual(await sharedRows(page), expected, "shared primes in order");
+            if (name === "wide140") {
+                assertEqual(await page.$$eval("svg.kmap", (maps) => maps.length), 0, "no map at 140 inputs");
+                const note = await page.textContent(".shared .cover-result");
+                assert(/proven minimum\): 2 cubes, 2 input literals/.test(note), `wide cover: ${note}`);
+            }
+        });
+    }
 }
 
 async function cancelLongRun(page, base) {
@@ -501,6 +541,9 @@ try {
     await plaOfTwoOutputs(page, base);
     await drawTimeAtSix(page, base);
     await badInputs(page, base);
+    if (existsSync(plaCommand)) {
+        await plaAgainstCommand(page, base);
+    }
     await cancelLongRun(page, base);
     await randomAgainstCommand(page, base, 16);
     await randomAgainstCommand(page, base, 20);

@@ -21,6 +21,9 @@ pla_text the cover as a PLA again:
     >>> pimgen.multi_output_primes(cover)
     [('1-', '10'), ('11', '11')]
 
+minimum_cover and classify_primes take a function or a PLA's text and give
+a minimum cover and the role of each prime.
+
 Every call that finds primes releases the GIL and stops at Ctrl-C.
 """
 
@@ -38,6 +41,8 @@ from ._pimgen import (
     __version__,
     multi_output_primes,
     pla_text,
+    classify_primes,
+    minimum_cover,
     prime_masks,
     primes,
     read,
@@ -52,6 +57,8 @@ __all__ = [
     "report",
     "read",
     "ENGINES",
+    "minimum_cover",
+    "classify_primes",
     "ReadError",
     "OpenError",
     "FormatError",
@@ -67,6 +74,7 @@ __all__ = [
 ]
 
 # Shown, and pickled, under the package's name rather than the extension's.
-for _call in (primes, prime_masks, report, read, read_pla, multi_output_primes, pla_text):
+for _call in (primes, prime_masks, report, read, read_pla, multi_output_primes, pla_text,
+              minimum_cover, classify_primes):
     _call.__module__ = __name__
 del _call

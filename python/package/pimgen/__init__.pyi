@@ -5,7 +5,7 @@ order it leaves them: the order of the pimgen command's report.
 """
 
 import os
-from typing import IO, Iterable, List, Literal, SupportsIndex, Tuple, Union, overload
+from typing import IO, Dict, Iterable, List, Literal, SupportsIndex, Tuple, TypedDict, Union, overload
 
 __version__: str
 
@@ -151,3 +151,34 @@ def multi_output_primes(cover: Cover, *, max_primes: int = ...) -> List[CubePair
 
 def pla_text(cover: Cover) -> str:
     """The cover as a PLA file."""
+
+class MinimumCover(TypedDict):
+    cubes: List[str]
+    optimal: bool
+    lower_bound: int
+    input_literals: int
+    output_ones: int
+    primes: int
+
+@overload
+def minimum_cover(
+    variables: SupportsIndex,
+    minterms: Numbers,
+    dontcares: Numbers = ...,
+    *,
+    budget: float = ...,
+) -> MinimumCover:
+    """The fewest primes that cover the function; checked before it is returned."""
+
+@overload
+def minimum_cover(
+    function: Union[Function, Cover, str], /, *, budget: float = ...
+) -> MinimumCover: ...
+@overload
+def classify_primes(
+    variables: SupportsIndex, minterms: Numbers, dontcares: Numbers = ...
+) -> Dict[str, List[str]]:
+    """The primes by role: 'essential', 'totally_redundant', 'partially_redundant'."""
+
+@overload
+def classify_primes(function: Union[Function, Cover, str], /) -> Dict[str, List[str]]: ...
