@@ -160,13 +160,13 @@ Status matrixOf(const CoverProblem& problem, WorkMeter& meter, CoveringMatrix& m
 Status solveProblem(const CoverProblem& problem, const CoverOptions& options, WorkMeter& meter,
                     MinimumCover& cover)
 {
-    const CoveringLimits limits = limitsOf(options);
     CoveringMatrix matrix;
     const Status status = matrixOf(problem, meter, matrix);
     if (status != Status::ok) {
         return status;
     }
-    const CoveringResult result = solveCovering(matrix, limits, meter);
+    // The budget is the search's: it starts once the matrix stands.
+    const CoveringResult result = solveCovering(matrix, limitsOf(options), meter);
     if (result.status == CoveringStatus::cancelled) {
         return Status::cancelled;
     }

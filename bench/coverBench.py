@@ -115,7 +115,8 @@ def write_readme(text, budget):
             "time to the proof when optimal; the machine is shared, so times vary by +-50 %%).\n\n%s"
             % (SECTION, budget, text))
     old = open(README).read() if os.path.exists(README) else "# Benchmarks\n"
-    start = old.find(SECTION)
+    start = old.find("\n" + SECTION + "\n")
+    start = start + 1 if start >= 0 else start
     if start < 0:
         new = old.rstrip("\n") + "\n\n" + body
     else:

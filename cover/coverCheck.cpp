@@ -39,6 +39,7 @@ bool insideUnion(const cubes::CubeList& unionCubes, const std::uint64_t* cube, W
         }
     }
     std::vector<SplitPiece> pending;
+    std::vector<std::int32_t> binding;
     pending.push_back(std::move(first));
     while (!pending.empty()) {
         SplitPiece piece = std::move(pending.back());
@@ -57,7 +58,7 @@ bool insideUnion(const cubes::CubeList& unionCubes, const std::uint64_t* cube, W
         }
         SplitPiece zero;
         SplitPiece one;
-        splitPiece(unionCubes, piece, splitInputOf(unionCubes, piece), zero, one);
+        splitPiece(unionCubes, piece, splitInputOf(unionCubes, piece, binding), zero, one);
         pending.push_back(std::move(zero));
         pending.push_back(std::move(one));
     }

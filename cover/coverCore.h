@@ -40,7 +40,8 @@ inline std::int32_t columnCount(const CoverCore& core)
 // would take some 8 GB at least; it is refused as if memory had run out.
 constexpr std::int64_t MAX_CORE_ENTRIES = std::int64_t{0x7fff'ffff};
 
-// The core of matrix: rows sorted and without copies of a column, rows
+// The core of matrix: rows sorted and without copies of a column or columns
+// outside 0 to matrix.columns - 1, rows
 // without a column and copies of an earlier row left out (a caller never
 // passes a row without a column), every column kept. Throws std::bad_alloc
 // past MAX_CORE_ENTRIES.

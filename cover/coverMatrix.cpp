@@ -141,6 +141,7 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
                   WorkMeter& meter, RowList& rows)
 {
     std::vector<SplitPiece> pending;
+    std::vector<std::int32_t> binding;
     pending.push_back(firstPiece(both.list, cube, output));
     while (!pending.empty()) {
         SplitPiece piece = std::move(pending.back());
@@ -152,7 +153,7 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
         if (insideDontCare(both, piece)) {
             continue; // don't-cares need no cover
         }
-        const std::int32_t input = splitInputOf(both.list, piece);
+        const std::int32_t input = splitInputOf(both.list, piece, binding);
         if (input < 0) {
             appendRow(both, piece, rows); // every cube it meets is a prime that contains it
             continue;

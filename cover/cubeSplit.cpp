@@ -41,10 +41,11 @@ bool inputsContain(const cubes::CubeShape& shape, const std::uint64_t* a, const 
     return true;
 }
 
-std::int32_t splitInputOf(const cubes::CubeList& list, const SplitPiece& piece)
+std::int32_t splitInputOf(const cubes::CubeList& list, const SplitPiece& piece,
+                          std::vector<std::int32_t>& binding)
 {
     const cubes::CubeShape& shape = list.shape;
-    std::vector<std::int32_t> binding(static_cast<std::size_t>(shape.inputs), 0);
+    binding.assign(static_cast<std::size_t>(shape.inputs), 0);
     bool anyBinds = false;
     for (const std::int32_t index : piece.meeting) {
         const std::uint64_t* cube = cubes::cubeAt(list, static_cast<std::size_t>(index));
@@ -80,6 +81,8 @@ void splitPiece(const cubes::CubeList& list, const SplitPiece& piece, std::int32
     cubes::setInputCode(one.inputs.data(), input, cubes::CODE_ONE);
     zero.meeting.clear();
     one.meeting.clear();
+    zero.meeting.reserve(piece.meeting.size());
+    one.meeting.reserve(piece.meeting.size());
     for (const std::int32_t index : piece.meeting) {
         const std::uint64_t code =
             cubes::inputCode(cubes::cubeAt(list, static_cast<std::size_t>(index)), input);

@@ -23,8 +23,10 @@ bool inputsMeet(const cubes::CubeShape& shape, const std::uint64_t* a, const std
 bool inputsContain(const cubes::CubeShape& shape, const std::uint64_t* a, const std::uint64_t* b);
 
 // The input that piece leaves free and most of its meeting cubes that do not
-// contain it bind, or -1 when every meeting cube contains the piece.
-std::int32_t splitInputOf(const cubes::CubeList& list, const SplitPiece& piece);
+// contain it bind, or -1 when every meeting cube contains the piece. binding
+// is the caller's scratch, list.shape.inputs counts that the call overwrites.
+std::int32_t splitInputOf(const cubes::CubeList& list, const SplitPiece& piece,
+                          std::vector<std::int32_t>& binding);
 
 // The two halves of piece on input (0 first, then 1), each with the cubes
 // of its parent that meet it. Reads piece; keeps no pointer to it.

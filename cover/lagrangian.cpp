@@ -28,7 +28,7 @@ constexpr std::int32_t STALL_LIMIT = 50;
 // The share of the last direction in the next, and how far above the
 // target the step aims.
 constexpr double DEFLECTION = 0.5;
-constexpr double STEP_TARGET = 1.05;
+constexpr double STEP_TARGET = 1.02;
 
 // Every COVER_INTERVAL steps the heuristic turns the multipliers into a
 // cover: often enough to find good covers, rarely enough to cost little.
@@ -178,7 +178,7 @@ LagrangianBound lagrangianBound(const CoverCore& core, const std::vector<double>
             direction[r] = gradient[r] + DEFLECTION * direction[r];
             norm += direction[r] * direction[r];
         }
-        const double stepSize = factor * (1.02 * target - evaluation.value) / norm;
+        const double stepSize = factor * (STEP_TARGET * target - evaluation.value) / norm;
         for (std::size_t r = 0; r < u.size(); ++r) {
             u[r] = std::max(0.0, u[r] + stepSize * direction[r]);
         }

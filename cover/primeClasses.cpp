@@ -3,6 +3,8 @@
 
 #include "coverProblem.h"
 
+#include <cstddef>
+
 std::vector<PrimeClass> primeClassesOf(const CoveringMatrix& matrix)
 {
     const std::size_t columns = static_cast<std::size_t>(matrix.columns);

@@ -185,25 +185,33 @@ std::vector<std::size_t> distinctRows(const std::vector<std::int64_t>& start,
 CoverCore coreFromMatrix(const CoveringMatrix& matrix)
 {
     const std::size_t rows = matrix.rowStart.empty() ? 0 : matrix.rowStart.size() - 1;
-    std::vector<std::int32_t> columns = matrix.rowColumns;
+    const std::int32_t columnTotal = std::max(matrix.columns, std::int32_t{0});
+    // A row's range is clamped to the entries there are, so that a malformed
+    // matrix reads nothing outside them.
+    const auto entries = static_cast<std::int64_t>(matrix.rowColumns.size());
+    auto entryAt = [&](std::size_t r) {
+        return std::min(std::max(matrix.rowStart[r], std::int64_t{0}), entries);
+    };
+    std::vector<std::int32_t> columns;
+    columns.reserve(matrix.rowColumns.size());
     std::vector<std::int64_t> start(rows + 1, 0);
-    std::size_t end = 0;
     for (std::size_t r = 0; r < rows; ++r) {
-        // Rows come sorted as a rule; a row that is not gets sorted here.
-        const auto begin = columns.begin() + static_cast<std::ptrdiff_t>(end);
-        std::copy(matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[r]),
-                  matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[r + 1]),
-                  begin);
-        auto last =
-            begin + static_cast<std::ptrdiff_t>(matrix.rowStart[r + 1] - matrix.rowStart[r]);
-        if (std::adjacent_find(begin, last, std::greater_equal<std::int32_t>()) != last) {
-            std::sort(begin, last);
-            last = std::unique(begin, last);
+        const std::size_t first = columns.size();
+        for (std::int64_t k = entryAt(r); k < entryAt(r + 1); ++k) {
+            const std::int32_t column = matrix.rowColumns[static_cast<std::size_t>(k)];
+            if (column >= 0 && column < columnTotal) {
+                columns.push_back(column);
+            }
         }
-        end = static_cast<std::size_t>(last - columns.begin());
-        start[r + 1] = static_cast<std::int64_t>(end);
+        // Rows come sorted as a rule; a row that is not gets sorted here.
+        const auto begin = columns.begin() + static_cast<std::ptrdiff_t>(first);
+        if (std::adjacent_find(begin, columns.end(), std::greater_equal<std::int32_t>()) !=
+            columns.end()) {
+            std::sort(begin, columns.end());
+            columns.erase(std::unique(begin, columns.end()), columns.end());
+        }
+        start[r + 1] = static_cast<std::int64_t>(columns.size());
     }
-    columns.resize(end);
     CoverCore core;
     for (const std::size_t r : distinctRows(start, columns)) {
         if (static_cast<std::int64_t>(core.rowColumns.size()) + (start[r + 1] - start[r]) >
@@ -217,9 +225,9 @@ CoverCore coreFromMatrix(const CoveringMatrix& matrix)
         core.rowStart.push_back(static_cast<std::int32_t>(core.rowColumns.size()));
         core.rowIds.push_back(static_cast<std::int32_t>(r));
     }
-    core.columnIds.resize(static_cast<std::size_t>(matrix.columns));
+    core.columnIds.resize(static_cast<std::size_t>(columnTotal));
     std::iota(core.columnIds.begin(), core.columnIds.end(), 0);
-    core.columnCost.assign(static_cast<std::size_t>(matrix.columns), 0);
+    core.columnCost.assign(static_cast<std::size_t>(columnTotal), 0);
     for (std::size_t c = 0; c < matrix.columnCost.size() && c < core.columnCost.size(); ++c) {
         core.columnCost[c] = matrix.columnCost[c];
     }

@@ -27,7 +27,10 @@ constexpr ReductionSteps NODE_STEPS_OF_REDUCTION{true, true, false};
 constexpr std::int64_t DIVE_NODES = 2000;
 constexpr std::int32_t DIVE_SHARE = 4;
 
-// The bound of a node that holds no cover at all.
+// A search that the incumbent alone limits.
+constexpr std::int32_t NO_PASS_LIMIT = std::numeric_limits<std::int32_t>::max();
+
+// No child's bound yet.
 constexpr std::int32_t NO_COVER = std::numeric_limits<std::int32_t>::max();
 
 struct BlockSearch {
@@ -216,7 +219,9 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
         child.start = inheritedMultipliers(core, child.core, bound.multipliers);
         least = std::min(least, searchNode(search, child));
     }
-    return least;
+    // Children that could not be made hold no cover below the limit, which
+    // is all a fixed column ever said.
+    return least == NO_COVER ? searchLimit(search) : least;
 }
 
 // The least size of a cover in node's subtree, or a lower bound for it when
@@ -251,7 +256,7 @@ std::int32_t searchNode(BlockSearch& search, Node& node)
         if (fixByReducedCost(node.core, bound, limit, state)) {
             reduceToFixedPoint(node.core, state, NODE_STEPS_OF_REDUCTION, search.meter);
             if (state.infeasible) {
-                return NO_COVER;
+                return searchLimit(search); // no cover below the limit here
             }
             Node next{compactCore(node.core, state), node.taken, node.takenCost, {}};
             takeChosen(next, node.core, state);
@@ -302,7 +307,7 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, Work
         // incumbent, for a share of the time. It proves the answer when it
         // ends on its own.
         const auto now = std::chrono::steady_clock::now();
-        search.passLimit = NO_COVER;
+        search.passLimit = NO_PASS_LIMIT;
         search.nodeLimit = DIVE_NODES;
         search.diveEnd = limits.deadline == std::chrono::steady_clock::time_point::max()
                              ? limits.deadline

@@ -83,7 +83,8 @@ void checkPrimes(const pimgen::Cover& cover)
         pimgen::Options options;
         options.maxPrimes = static_cast<std::int64_t>(primes.size()) - 1;
         const pimgen::Status limited = pimgen::findMultiOutputPrimes(cover, options, primes);
-        require(options.maxPrimes == 0 || (limited == pimgen::Status::limitReached && primes.empty()),
+        require(options.maxPrimes == 0 ||
+                    (limited == pimgen::Status::limitReached && primes.empty()),
                 "a limit below the count stops the call");
     }
 }

@@ -18,7 +18,8 @@ namespace pimgen::python
 namespace
 {
 
-// A function or a PLA's cover, whichever the call was given.
+// A function or a PLA's cover (a Cover of read_pla() or a PLA's text),
+// whichever the call was given.
 struct CoverInput {
     FunctionPointer function; // null for a PLA
     pimgen::Cover pla;        // read from the text when function is null
@@ -27,6 +28,13 @@ struct CoverInput {
 CoverInput coverInput(py::handle first, py::handle minterms, py::handle dontCares)
 {
     CoverInput input;
+    if (py::isinstance<pimgen::Cover>(first)) {
+        if (!minterms.is_none() || !dontCares.is_none()) {
+            throw py::type_error("a Cover takes no minterms or don't-cares");
+        }
+        input.pla = first.cast<const pimgen::Cover&>();
+        return input;
+    }
     if (!py::isinstance<py::str>(first)) {
         input.function = callFunction(first, minterms, dontCares);
         return input;

@@ -153,9 +153,12 @@ const char* const PLA_ERROR_DOC =
 
 const char* const LIMIT_ERROR_DOC = "A call found more primes than its max_primes allows.";
 const char* const MINIMUM_COVER_DOC =
-    R"(minimum_cover(variables, minterms, dontcares=(), *, budget=0.0) -> dict
+    R"(minimum_cover(variables, minterms=None, dontcares=None, *, budget=0.0)
+--
+
+minimum_cover(variables, minterms, dontcares=(), *, budget=0.0) -> dict
 minimum_cover(function, *, budget=0.0) -> dict
-minimum_cover(pla_text, *, budget=0.0) -> dict
+minimum_cover(cover, *, budget=0.0) -> dict
 
 A minimum cover: the fewest prime implicants that cover every ON point of
 every output; don't-cares need no cover, and a point both ON and don't-care
@@ -163,7 +166,7 @@ is a don't-care. The cover is checked against the function before it is
 returned.
 
 variables, minterms, dontcares, function: as for primes().
-pla_text: a Berkeley PLA as a str (any type and .phase).
+cover: a Cover (see read_pla()), or a Berkeley PLA's text as a str.
 budget: seconds the search may take, 0 for no limit; then the best cover
     found comes back with optimal False and its proven lower bound.
 
@@ -175,9 +178,12 @@ PLA that cannot be read (with its line) or has a point both ON and OFF, and
 RuntimeError if a cover failed its check; the rest as primes().)";
 
 const char* const CLASSIFY_PRIMES_DOC =
-    R"(classify_primes(variables, minterms, dontcares=()) -> dict
+    R"(classify_primes(variables, minterms=None, dontcares=None)
+--
+
+classify_primes(variables, minterms, dontcares=()) -> dict
 classify_primes(function) -> dict
-classify_primes(pla_text) -> dict
+classify_primes(cover) -> dict
 
 Every prime (multi-output for a PLA) by its role, each list sorted by text:
 'essential' (the only prime of some ON point: every cover has it),

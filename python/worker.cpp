@@ -44,6 +44,31 @@ std::atomic<std::int64_t> runningWorkers{0};
 // The thread that Python runs signal handlers on, set at import.
 std::atomic<unsigned long> signalThread{0};
 
+// True while the signal thread waits for the GIL: a thread that builds a
+// long list then lets it go at once (see keepAnswering), so that Ctrl-C is
+// not answered only after the lists of every other thread are built.
+std::atomic<bool> signalThreadWaits{false};
+
+// How long a thread that let the GIL go for the signal thread waits for it
+// to take the GIL, at most: long enough for a thread to wake, short enough
+// that a flag left set when the interpreter ends costs nothing to speak of.
+constexpr std::chrono::microseconds HANDOVER_WAIT{2000};
+constexpr std::chrono::microseconds HANDOVER_STEP{50};
+
+// Takes the GIL back on this thread, the signal thread first. When the
+// interpreter exits, this ends the thread (see waitAnsweringSignals).
+void takeGil(PyThreadState* saved)
+{
+    const bool isSignalThread = PyThread_get_thread_ident() == signalThread.load();
+    if (isSignalThread) {
+        signalThreadWaits.store(true);
+    }
+    PyEval_RestoreThread(saved);
+    if (isSignalThread) {
+        signalThreadWaits.store(false);
+    }
+}
+
 // One call on a worker thread: what the worker and the waiting thread
 // share. Each holds a shared pointer; the last to let go frees it.
 struct WorkerState {
@@ -105,7 +130,7 @@ bool waitAnsweringSignals(WorkerState& state, PyThreadState*& saved)
         return false;
     }
     while (!doneWithin(state, SIGNAL_POLL_INTERVAL)) {
-        PyEval_RestoreThread(saved);
+        takeGil(saved);
         if (PyErr_CheckSignals() != 0) {
             return true;
         }
@@ -134,10 +159,10 @@ pimgen::Status runOnWorker(const std::shared_ptr<WorkerState>& state)
         state->cancel.store(true);
         saved = PyEval_SaveThread();
         doneWithin(*state, CANCEL_WAIT);
-        PyEval_RestoreThread(saved);
+        takeGil(saved);
         throw py::error_already_set();
     }
-    PyEval_RestoreThread(saved);
+    takeGil(saved);
     if (state->failure) {
         std::rethrow_exception(state->failure);
     }
@@ -183,10 +208,10 @@ pimgen::Status runWithoutGil(const std::function<pimgen::Status()>& call)
     try {
         status = call();
     } catch (...) {
-        PyEval_RestoreThread(saved);
+        takeGil(saved);
         throw;
     }
-    PyEval_RestoreThread(saved);
+    takeGil(saved);
     return status;
 }
 
@@ -206,14 +231,24 @@ void runCall(CallThread thread, const pimgen::Options& options, LibraryCall call
 
 bool keepAnswering(std::size_t made)
 {
+    if (signalThreadWaits.load(std::memory_order_relaxed)) {
+        // The signal thread waits for the GIL: let it go until it has it.
+        PyThreadState* const saved = PyEval_SaveThread();
+        for (std::chrono::microseconds waited{0};
+             waited < HANDOVER_WAIT && signalThreadWaits.load(); waited += HANDOVER_STEP) {
+            std::this_thread::sleep_for(HANDOVER_STEP);
+        }
+        takeGil(saved);
+        return true;
+    }
     if (made % SIGNAL_POLL_STRIDE != 0) {
         return true;
     }
     if (PyThread_get_thread_ident() == signalThread.load()) {
         return PyErr_CheckSignals() == 0;
     }
-    // Another thread lets the GIL go for a moment: the signal thread, when it
-    // waits for it, takes it now rather than after the whole list.
+    // Another thread lets the GIL go for a moment, for threads that run
+    // Python meanwhile.
     PyEval_RestoreThread(PyEval_SaveThread());
     return true;
 }

@@ -5,9 +5,8 @@
 // Exponential in the inputs (3^n cubes, 2^n points each): for small covers
 // only.
 
-#include <pimgen/pla.hpp>
-
 #include <cstdint>
+#include <pimgen/pla.hpp>
 #include <string>
 #include <vector>
 

@@ -445,11 +445,13 @@ TEST(AppendPrimeRows, WritesTheInputsASpaceAndTheOutputs)
     cubes::setInputCode(prime, 2, cubes::CODE_ZERO);
     cubes::addOutput(primes.shape, prime, 1);
     std::string text;
-    appendPrimeRows(primes, text);
+    appendPrimeRows(primes, 0, 1, text);
     EXPECT_EQ("1-0 01\n", text);
     pimgen::Cover header = coverOf(".i 3\n.o 2\n.ob f g\n");
     text.clear();
-    appendPrimesJson(header, primes, text);
+    appendPrimesJsonHead(header, 1, text);
+    appendPrimesJsonRows(primes, 0, 1, text);
+    appendPrimesJsonTail(text);
     EXPECT_EQ("{\"inputs\":3,\"outputs\":2,\"inputNames\":[\"in0\",\"in1\",\"in2\"],"
               "\"outputNames\":[\"f\",\"g\"],\"primeCount\":1,\"primes\":[[\"1-0\",\"01\"]]}\n",
               text);

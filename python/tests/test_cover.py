@@ -23,10 +23,11 @@ def test_cover_of_a_function_by_numbers_and_by_function():
     assert pimgen.minimum_cover(pimgen.Function(4, ON, DC)) == expected
 
 
-def test_cover_of_a_pla_text_has_output_parts():
+def test_cover_of_a_pla_has_output_parts():
     cover = pimgen.minimum_cover(FR)
     assert cover["cubes"] == ["--0 1", "-1- 1"]
     assert cover["optimal"]
+    assert pimgen.minimum_cover(pimgen.read_pla(FR.encode())) == cover
 
 
 def test_roles_of_the_primes():

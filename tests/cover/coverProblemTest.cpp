@@ -113,8 +113,9 @@ std::set<std::vector<std::int32_t>> rowSet(const CoveringMatrix& matrix)
 {
     std::set<std::vector<std::int32_t>> rows;
     for (std::size_t row = 0; row + 1 < matrix.rowStart.size(); ++row) {
-        rows.emplace(matrix.rowColumns.begin() + matrix.rowStart[row],
-                     matrix.rowColumns.begin() + matrix.rowStart[row + 1]);
+        rows.emplace(matrix.rowColumns.begin() + static_cast<std::ptrdiff_t>(matrix.rowStart[row]),
+                     matrix.rowColumns.begin() +
+                         static_cast<std::ptrdiff_t>(matrix.rowStart[row + 1]));
     }
     return rows;
 }

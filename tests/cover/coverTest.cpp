@@ -233,7 +233,8 @@ TEST(CoverReductions, ADroppedLastColumnMakesTheStateInfeasible)
 
 TEST(CoverReductions, CopiesOfARowAndEmptyRowsLeaveTheCore)
 {
-    const CoverCore core = coreFromMatrix(matrixOf(3, {{2, 0}, {}, {0, 2, 2}, {1}}));
+    // Columns outside the matrix are dropped: the last row is a copy of {1}.
+    const CoverCore core = coreFromMatrix(matrixOf(3, {{2, 0}, {}, {0, 2, 2}, {1}, {7, 1, -2}}));
     EXPECT_EQ((std::vector<std::int32_t>{0, 2, 1}), core.rowColumns);
     EXPECT_EQ((std::vector<std::int32_t>{0, 3}), core.rowIds);
 }
