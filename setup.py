@@ -4,18 +4,23 @@ setuptools drives CMake: the extension's build runs the project's CMake
 build with PIMGEN_PYTHON on, for the target pimgen_python alone, and has it
 write the extension into the package folder of setuptools' build, beside
 the package's Python files. Everything needed comes with Debian's packages
-(cmake, g++, pybind11-dev, python3-dev, python3-setuptools), so
+(cmake, g++, pybind11-dev, python3-dev, python3-setuptools), and the build
+backend in python/packaging asks pip for nothing to download, so
 
-    pip install --no-build-isolation .
+    pip install .
 
 works without network access. PIMGEN_CMAKE_ARGS adds arguments to the
 CMake configure step (say "-DCMAKE_CXX_COMPILER=clang++"), PIMGEN_BUILD_JOBS
-sets the build's parallel jobs (4 by default).
+sets the build's parallel jobs (4 by default). PIMGEN_PREBUILT_PACKAGE names
+the package folder of a CMake build that already made the extension (say
+build/python/pimgen): its extension is installed as it is, without a second
+build of the library.
 """
 
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -48,6 +53,16 @@ class CMakeBuild(build_ext):
 
     def build_extension(self, ext):
         package_dir = Path(self.get_ext_fullpath(ext.name)).resolve().parent
+        prebuilt = os.environ.get("PIMGEN_PREBUILT_PACKAGE")
+        if prebuilt:
+            target = Path(self.get_ext_fullpath(ext.name)).resolve()
+            built = Path(prebuilt) / target.name
+            if not built.is_file():
+                raise RuntimeError(f"PIMGEN_PREBUILT_PACKAGE holds no {target.name}: build "
+                                   "the module there first (cmake --build build)")
+            package_dir.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(built, target)
+            return
         build_dir = Path(self.build_temp).resolve() / "cmake"
         config = "Debug" if self.debug else "Release"
         configure = [
@@ -78,7 +93,7 @@ setup(
     author="the pimgen authors",
     python_requires=">=3.7",
     packages=["pimgen"],
-    package_dir={"": "python"},
+    package_dir={"": "python/package"},
     package_data={"pimgen": ["__init__.pyi", "py.typed"]},
     ext_modules=[CMakeExtension("pimgen._pimgen", "pimgen_python")],
     cmdclass={"build_ext": CMakeBuild},

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -21,20 +22,33 @@ namespace pimgen
 namespace
 {
 
+// The public enumeration mirrors the engine table's values.
+static_assert(static_cast<std::int32_t>(Engine::automatic) ==
+                      static_cast<std::int32_t>(PrimeEngine::automatic) &&
+                  static_cast<std::int32_t>(Engine::dense) ==
+                      static_cast<std::int32_t>(PrimeEngine::dense) &&
+                  static_cast<std::int32_t>(Engine::recursive) ==
+                      static_cast<std::int32_t>(PrimeEngine::recursive),
+              "pimgen::Engine mirrors PrimeEngine");
+static_assert(PRIME_ENGINE_COUNT == 3u, "pimgen::Engine names every engine of the table");
+
+// The share of the progress that finding the primes takes; writing the
+// report or visiting the primes takes the rest, and 1 comes at the end.
+constexpr double GENERATION_SHARE = 0.9;
+
 bool variablesInRange(std::int32_t n)
 {
     return n >= 0 && n <= MAX_VARIABLES;
 }
 
-bool engineOf(Engine engine, PrimeEngine& inner)
+// The table's row of engine, or null for a value outside the enumeration.
+const PrimeEngineName* engineEntry(Engine engine)
 {
-    for (const PrimeEngineName& entry : PRIME_ENGINES) {
-        if (static_cast<std::int32_t>(entry.engine) == static_cast<std::int32_t>(engine)) {
-            inner = entry.engine;
-            return true;
-        }
+    const std::int32_t value = static_cast<std::int32_t>(engine);
+    if (value < 0 || static_cast<std::size_t>(value) >= PRIME_ENGINE_COUNT) {
+        return nullptr;
     }
-    return false;
+    return &PRIME_ENGINES[static_cast<std::size_t>(value)];
 }
 
 // Runs work, turning what it throws into a Status.
@@ -51,13 +65,10 @@ template <typename Work> Status guarded(Work work)
     }
 }
 
-// The primes of function in the report's order; throws what generation
-// throws. Checks the arguments first.
-Status orderedPrimes(const Function& function, const Options& options,
-                     std::vector<MaskCube>& primes)
+// The checks of every call on a function, in this order; ok to go on.
+Status checkCall(const Function& function, const Options& options)
 {
-    PrimeEngine engine = PrimeEngine::automatic;
-    if (!engineOf(options.engine, engine)) {
+    if (engineEntry(options.engine) == nullptr) {
         return Status::badArgument;
     }
     if (!variablesInRange(function.variables)) {
@@ -66,14 +77,45 @@ Status orderedPrimes(const Function& function, const Options& options,
     if (options.cancel != nullptr && options.cancel->load()) {
         return Status::cancelled; // even where the engines would not look at it
     }
+    return Status::ok;
+}
+
+// A meter for a call with options: the generation takes GENERATION_SHARE of
+// the progress.
+WorkMeter callMeter(const Options& options)
+{
     WorkMeter meter = makeWorkMeter(options.cancel, &options.progress);
-    primes = primesInReportOrder(function.variables, function.minterms, function.dontCares, engine,
-                                 meter);
+    meter.scale = GENERATION_SHARE;
+    return meter;
+}
+
+// After the generation: the rest of the call is one phase of the progress.
+void startLastPhase(WorkMeter& meter)
+{
     checkWorkMeter(meter); // a flag set while the last phase ran cancels the call too
+    meter.scale = 1.0;
+    startPhase(meter, 1.0 - GENERATION_SHARE);
+}
+
+// Reports 1 at the very end of a call that took longer than the least time
+// between reports.
+void reportEnd(const Options& options, const WorkMeter& meter)
+{
     if (options.progress && std::chrono::steady_clock::now() - meter.started >= PROGRESS_INTERVAL) {
         options.progress(1.0);
     }
-    return Status::ok;
+}
+
+// The primes of function in the report's order; throws what generation
+// throws. The call has been checked.
+std::vector<MaskCube> orderedPrimes(const Function& function, const Options& options,
+                                    WorkMeter& meter)
+{
+    std::vector<MaskCube> primes =
+        primesInReportOrder(function.variables, function.minterms, function.dontCares,
+                            engineEntry(options.engine)->engine, meter);
+    startLastPhase(meter);
+    return primes;
 }
 
 Status statusOfRead(ReadOutcome outcome)
@@ -106,17 +148,30 @@ Status readFrom(TextInput& input, Function& function)
     });
 }
 
+// The report of function to sink, its last byte handed over before progress
+// reports 1; the call has been checked.
 Status reportTo(const Function& function, const Options& options, OutputSink& sink)
 {
-    std::vector<MaskCube> primes;
-    const Status status = orderedPrimes(function, options, primes);
-    if (status != Status::ok) {
-        return status;
+    WorkMeter meter = callMeter(options);
+    const std::vector<MaskCube> primes = orderedPrimes(function, options, meter);
+    const bool written = writeReportTo(sink, function.variables, function.minterms,
+                                       function.dontCares, primes, meter) &&
+                         flushOutput(sink);
+    if (sink.cancelled) {
+        return Status::cancelled;
     }
-    const bool written =
-        writeReportTo(sink, function.variables, function.minterms, function.dontCares, primes);
-    return written ? Status::ok : Status::writeFailed;
+    if (!written) {
+        return Status::writeFailed;
+    }
+    checkWorkMeter(meter);
+    reportEnd(options, meter);
+    return Status::ok;
 }
+
+// What a visitor threw, kept while the walk unwinds to the call, which
+// throws it again.
+struct VisitorThrew {
+};
 
 } // namespace
 
@@ -127,12 +182,8 @@ const char* statusText(Status status)
 
 const char* engineName(Engine engine)
 {
-    for (const PrimeEngineName& entry : PRIME_ENGINES) {
-        if (static_cast<std::int32_t>(entry.engine) == static_cast<std::int32_t>(engine)) {
-            return entry.name;
-        }
-    }
-    return nullptr;
+    const PrimeEngineName* const entry = engineEntry(engine);
+    return entry != nullptr ? entry->name : nullptr;
 }
 
 bool engineNamed(const char* name, Engine& engine)
@@ -156,30 +207,67 @@ const char* commandMessage(Status status)
 
 Status forEachPrime(const Function& function, const Options& options, const PrimeVisitor& visit)
 {
-    std::vector<MaskCube> primes;
-    const Status status = guarded([&]() { return orderedPrimes(function, options, primes); });
-    if (status != Status::ok) {
-        return status;
+    if (!visit) {
+        return Status::badArgument;
     }
-    for (const MaskCube prime : primes) {
-        visit(Prime{prime.ones, prime.dashes});
+    std::exception_ptr thrown;
+    const Status status = guarded([&]() {
+        const Status checked = checkCall(function, options);
+        if (checked != Status::ok) {
+            return checked;
+        }
+        WorkMeter meter = callMeter(options);
+        const std::atomic<bool>* const cancel = options.cancel;
+        const auto release = [&](const MaskCube* first, std::size_t count) {
+            try {
+                for (std::size_t at = 0; at < count; ++at) {
+                    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+                        throw GenerationCancelled{}; // the visitor, or another thread, stopped it
+                    }
+                    visit(Prime{first[at].ones, first[at].dashes});
+                }
+            } catch (const GenerationCancelled&) {
+                throw;
+            } catch (...) {
+                thrown = std::current_exception();
+                throw VisitorThrew{};
+            }
+        };
+        try {
+            releasePrimesInReportOrder(function.variables, function.minterms, function.dontCares,
+                                       engineEntry(options.engine)->engine, meter, release);
+        } catch (const VisitorThrew&) {
+            return Status::ok; // thrown again below, past guarded
+        }
+        checkWorkMeter(meter);
+        reportEnd(options, meter);
+        return Status::ok;
+    });
+    if (thrown) {
+        std::rethrow_exception(thrown);
     }
-    return Status::ok;
+    return status;
 }
 
 Status findPrimes(const Function& function, const Options& options, std::vector<Prime>& primes)
 {
     primes.clear();
     const Status status = guarded([&]() {
-        std::vector<MaskCube> ordered;
-        const Status found = orderedPrimes(function, options, ordered);
-        if (found == Status::ok) {
-            primes.reserve(ordered.size());
-            for (const MaskCube prime : ordered) {
-                primes.push_back(Prime{prime.ones, prime.dashes});
-            }
+        const Status checked = checkCall(function, options);
+        if (checked != Status::ok) {
+            return checked;
         }
-        return found;
+        WorkMeter meter = callMeter(options);
+        const std::vector<MaskCube> ordered = orderedPrimes(function, options, meter);
+        primes.reserve(ordered.size());
+        forEachSlice(meter, ordered.size(), [&](std::size_t from, std::size_t to) {
+            for (std::size_t at = from; at < to; ++at) {
+                primes.push_back(Prime{ordered[at].ones, ordered[at].dashes});
+            }
+        });
+        checkWorkMeter(meter);
+        reportEnd(options, meter);
+        return Status::ok;
     });
     if (status != Status::ok) {
         std::vector<Prime>().swap(primes);
@@ -204,21 +292,25 @@ Status writeReport(const Function& function, const Options& options, std::FILE* 
     if (output == nullptr) {
         return Status::badArgument;
     }
-    OutputSink sink = streamSink(output);
-    const Status status = guarded([&]() { return reportTo(function, options, sink); });
-    if (status != Status::ok) {
-        return status;
+    const Status checked = checkCall(function, options);
+    if (checked != Status::ok) {
+        return checked;
     }
-    // A buffered stream may still hold the end of the report: a write that
-    // fails there is a failed write too.
-    return flushOutput(sink) ? Status::ok : Status::writeFailed;
+    OutputSink sink = streamSink(output);
+    if (!startReportSink(sink, output, options.cancel)) {
+        return Status::writeFailed; // what the stream held before could not be written
+    }
+    return guarded([&]() { return reportTo(function, options, sink); });
 }
 
 Status reportText(const Function& function, const Options& options, std::string& report)
 {
     report.clear();
     OutputSink sink = textSink(report);
-    const Status status = guarded([&]() { return reportTo(function, options, sink); });
+    Status status = checkCall(function, options);
+    if (status == Status::ok) {
+        status = guarded([&]() { return reportTo(function, options, sink); });
+    }
     if (status != Status::ok) {
         std::string().swap(report);
     }
@@ -261,7 +353,7 @@ Status readDescriptionText(const char* bytes, std::size_t size, Function& functi
         return Status::badArgument;
     }
     TextInput text;
-    startTextInputFromBytes(text, bytes, size);
+    startTextInputFromBytes(text, size > 0 ? bytes : "", size); // no null pointer, even for none
     return readFrom(text, function);
 }
 

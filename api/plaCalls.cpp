@@ -79,7 +79,11 @@ Status readFrom(PlaSource& source, pimgen::Cover& cover, pimgen::PlaDiagnostics&
     });
     if (status == Status::outOfMemory) {
         cover = pimgen::Cover{};
-        diagnostics.error = {0, pimgen::statusText(status)};
+        diagnostics.warnings.clear();
+        // A status text fits a string's own room: the assignment allocates
+        // nothing.
+        diagnostics.error.line = 0;
+        diagnostics.error.text.assign(pimgen::statusText(status));
     }
     return status;
 }
@@ -183,7 +187,8 @@ pimgen::Status eachOutputPrimeCubes(const pimgen::Cover& cover,
     return status;
 }
 
-pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::int32_t>& outputs)
+pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::int32_t>& outputs,
+                             bool withCubes)
 {
     pimgen::Cover part;
     part.inputs = cover.inputs;
@@ -198,6 +203,9 @@ pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::
         if (!cover.phase.empty()) {
             part.phase += cover.phase[index];
         }
+    }
+    if (!withCubes) {
+        return part;
     }
     part.cubes.reserve(cover.cubes.size());
     for (const pimgen::Cube& cube : cover.cubes) {

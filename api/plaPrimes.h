@@ -29,5 +29,7 @@ pimgen::Status eachOutputPrimeCubes(const pimgen::Cover& cover,
                                     std::vector<cubes::CubeList>& primes, std::string& message);
 
 // The cover with only the outputs listed (indices, in that order): their
-// characters, names and phases; a cube left with no output is kept.
-pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::int32_t>& outputs);
+// characters, names and phases; a cube left with no output is kept. With
+// withCubes false, the header alone (no cubes).
+pimgen::Cover coverOfOutputs(const pimgen::Cover& cover, const std::vector<std::int32_t>& outputs,
+                             bool withCubes = true);

@@ -34,6 +34,8 @@ class FamiliesMakeTheirFunctions(unittest.TestCase):
             ("carry", 9, (), lambda n, m: sum(adder_parts(n, m)) >> 4),
             ("majority", 9, (), lambda n, m: bin(m).count("1") > 4),
             ("parity", 7, (), lambda n, m: bin(m).count("1") % 2),
+            ("threshold", 8, (3,), lambda n, m: bin(m).count("1") >= 3),
+            ("band", 8, (2, 5), lambda n, m: 2 <= bin(m).count("1") <= 5),
         ]
         for kind, n, extra, predicate in rows:
             with self.subTest(kind=kind, n=n, extra=extra):
@@ -103,6 +105,9 @@ class KindArgumentsAreChecked(unittest.TestCase):
             ("cubes", 20, (4, 20)),
             ("scatter", 8, (100, 100)),
             ("carry", 8, (1,)),  # takes no argument
+            ("threshold", 8, (9,)),  # more ones than bits
+            ("band", 8, (5, 4)),  # empty band
+            ("band", 8, (2, 9)),
             ("random", 8, (-1,)),
         ]
         for kind, n, extra in rows:

@@ -154,10 +154,12 @@ void mintermRows(const BenchMatrix& bench, const PlaCubes& cubes,
     for (std::int32_t o = 0; o < bench.outputs; ++o) {
         std::vector<std::uint8_t> state(points, 0); // 1 ON, 2 DC
         for (const InputCube& cube : cubes.on[static_cast<std::size_t>(o)]) {
-            forEachPoint(cube, bench.inputs, [&](std::uint64_t x) { state[x] |= 1; });
+            forEachPoint(cube, bench.inputs,
+                         [&](std::uint64_t x) { state[static_cast<std::size_t>(x)] |= 1; });
         }
         for (const InputCube& cube : cubes.dc[static_cast<std::size_t>(o)]) {
-            forEachPoint(cube, bench.inputs, [&](std::uint64_t x) { state[x] = 2; });
+            forEachPoint(cube, bench.inputs,
+                         [&](std::uint64_t x) { state[static_cast<std::size_t>(x)] = 2; });
         }
         for (std::size_t x = 0; x < points; ++x) {
             if (state[x] == 1) {
@@ -170,7 +172,8 @@ void mintermRows(const BenchMatrix& bench, const PlaCubes& cubes,
     for (std::size_t p = 0; p < primes.size(); ++p) {
         for (const std::int32_t o : primes[p].outputs) {
             forEachPoint(primes[p].inputs, bench.inputs, [&](std::uint64_t x) {
-                const std::int32_t row = rowOf[static_cast<std::size_t>(o) * points + x];
+                const std::int32_t row =
+                    rowOf[static_cast<std::size_t>(o) * points + static_cast<std::size_t>(x)];
                 if (row >= 0) {
                     rows[static_cast<std::size_t>(row)].push_back(static_cast<std::int32_t>(p));
                 }

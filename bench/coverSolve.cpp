@@ -92,8 +92,9 @@ int main(int argc, char** argv)
     const CoveringResult result = solveCovering(matrix, limits, meter);
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s %d %zu %d %zu %lld %s %.3f\n", argv[1], matrix.columns,
-                matrix.rowStart.size() - 1, coreRows(matrix), result.chosen.size(),
+    std::printf("%s %d %lld %d %lld %lld %s %.3f\n", argv[1], matrix.columns,
+                static_cast<long long>(matrix.rowStart.size() - 1), coreRows(matrix),
+                static_cast<long long>(result.chosen.size()),
                 static_cast<long long>(result.lowerBound), statusName(result.status), elapsed);
     if (!coversAll(matrix, result.chosen)) {
         std::fprintf(stderr, "pimgen-cover-bench: %s: the answer is not a cover\n", argv[1]);

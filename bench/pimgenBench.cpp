@@ -11,8 +11,9 @@
 //   pimgen-bench [--engine NAME] input_file
 //   pimgen-bench --list-engines      the names, one a line
 //
-// Bad arguments, or a file that cannot be read, give a usage line on
-// standard error and status 2.
+// Bad arguments give the usage on standard error and status 2; a file that
+// cannot be read gives the pimgen command's message on standard output and
+// status 0, as pimgen does.
 
 #include "../include/pimgen/pimgen.hpp"
 #include "../primes/primes.h"
@@ -140,7 +141,9 @@ void benchFile(const char* path, const PrimeEngineName* engine, const TabularPas
     }
     const Timed timed =
         engine != nullptr ? runEngine(function, engine->engine) : runPass(function, pass->pass);
-    writeReportTo(out, function.variables, function.minterms, function.dontCares, timed.primes);
+    WorkMeter meter = quietWorkMeter();
+    writeReportTo(out, function.variables, function.minterms, function.dontCares, timed.primes,
+                  meter);
     writeMeasurements(timed);
 }
 

@@ -7,10 +7,11 @@ written to a file) beside pimgen.primes (the list of strings included),
 pimgen.prime_masks and pimgen.report, each the median of --repeats runs,
 and checks that the module's report is the command's byte for byte. With
 --interrupt it also sends SIGINT into calls of pimgen.primes on random 20,
-at points spread over the call, and times the answers.
+at points spread over the call, and times the answers, while --busy other
+threads call pimgen.primes on the same function all along (0 by default).
 
   python3 bench/pythonBench.py --pimgen build/pimgen            random 16, 50 %, 10 %
-  python3 bench/pythonBench.py --pimgen build/pimgen --n 14 16 18 --interrupt
+  python3 bench/pythonBench.py --pimgen build/pimgen --n 14 16 18 --interrupt --busy 8
 
 The module is the one that import pimgen finds (a venv with it installed,
 or PYTHONPATH=build/python after a build with -DPIMGEN_PYTHON=ON).
@@ -29,7 +30,8 @@ from pathlib import Path
 import pimgen
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import bench  # noqa: E402  (the benchmark's function families and file writer)
+# The benchmark's function families and file writer, found through the line above.
+from pimgenbench.families import function_text, random_function  # noqa: E402
 
 
 def median_seconds(run, repeats):
@@ -47,9 +49,9 @@ def command_run(command, path, output):
 
 
 def measure(arguments, n, folder):
-    minterms, dontcares = bench.random_function(n, arguments.on, arguments.dc, n)
+    minterms, dontcares = random_function(n, arguments.on, arguments.dc, n)
     path = folder / f"random{n}.pla"
-    path.write_text(bench.function_text(n, minterms, dontcares))
+    path.write_text(function_text(n, minterms, dontcares))
     output = folder / "report.txt"
     command_run(arguments.pimgen, path, output)
     if pimgen.report(n, minterms, dontcares) != output.read_text():
@@ -69,41 +71,60 @@ def measure(arguments, n, folder):
 
 def interrupt_delay(function, delay):
     """Seconds from a SIGINT sent delay seconds into pimgen.primes(function)
-    to the KeyboardInterrupt; None if the call ended first."""
+    to the KeyboardInterrupt; None if the call ended first. The sending
+    thread is started before the call and told to go as it begins, so that
+    a busy GIL does not delay the start of the clock."""
     sent = []
+    go = threading.Event()
 
     def send():
+        go.wait()
+        time.sleep(delay)
         sent.append(time.perf_counter())
         signal.pthread_kill(threading.main_thread().ident, signal.SIGINT)
 
-    timer = threading.Timer(delay, send)
-    timer.start()
+    sender = threading.Thread(target=send)
+    sender.start()
+    answered = None
     try:
+        go.set()
         pimgen.primes(function)
+        sender.join()
+        time.sleep(0.2)  # the late signal's KeyboardInterrupt arrives here
     except KeyboardInterrupt:
-        answered = time.perf_counter() - sent[0]
-        timer.join()
-        return answered
-    try:
-        timer.join()
-        time.sleep(0.1)  # the late signal's KeyboardInterrupt arrives here
-    except KeyboardInterrupt:
-        pass
-    return None
+        if sent:
+            answered = time.perf_counter() - sent[0]
+    sender.join()
+    return answered
 
 
 def measure_interrupt(arguments):
-    minterms, dontcares = bench.random_function(20, 50, 10, 20)
+    minterms, dontcares = random_function(20, 50, 10, 20)
     function = pimgen.Function(20, minterms, dontcares)
-    whole = median_seconds(lambda: pimgen.primes(function), 3)
-    # Signals spread from 5 % to 60 % of the call, so that every phase gets some.
-    points = max(arguments.repeats, 2)
-    delays = [interrupt_delay(function, whole * (0.05 + 0.55 * index / (points - 1)))
-              for index in range(points)]
+    stop = threading.Event()
+
+    def busy():
+        while not stop.is_set():
+            pimgen.primes(function)
+
+    others = [threading.Thread(target=busy) for _ in range(arguments.busy)]
+    for other in others:
+        other.start()
+    try:
+        whole = median_seconds(lambda: pimgen.primes(function), 3)
+        # Signals spread from 5 % to 60 % of the call, so that every phase gets some.
+        points = max(arguments.repeats, 2)
+        delays = [interrupt_delay(function, whole * (0.05 + 0.55 * index / (points - 1)))
+                  for index in range(points)]
+    finally:
+        stop.set()
+        for other in others:
+            other.join()
     answered = [delay for delay in delays if delay is not None]
     if not answered:
         raise SystemExit("every call ended before its interrupt")
-    print(f"\nCtrl-C in pimgen.primes on random 20 (a call of {whole * 1e3:.0f} ms): answered in "
+    print(f"\nCtrl-C in pimgen.primes on random 20 (a call of {whole * 1e3:.0f} ms, "
+          f"{arguments.busy} other threads calling): answered in "
           f"{statistics.median(answered) * 1e3:.1f} ms (median of {len(answered)}, "
           f"largest {max(answered) * 1e3:.1f} ms)")
 
@@ -116,6 +137,8 @@ def main():
     parser.add_argument("--dc", type=int, default=10, help="don't-care %% (10)")
     parser.add_argument("--repeats", type=int, default=7, help="runs per median (7)")
     parser.add_argument("--interrupt", action="store_true", help="time Ctrl-C on random 20")
+    parser.add_argument("--busy", type=int, default=0,
+                        help="other threads calling during --interrupt (0)")
     arguments = parser.parse_args()
     print("| function | primes | command ms | primes() ms | primes() / command "
           "| primes(Function) ms | prime_masks() ms | report() ms |")

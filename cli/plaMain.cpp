@@ -9,9 +9,9 @@
 // first byte of the answer, so a refused run leaves standard output empty.
 
 #include "../api/plaPrimes.h"
-#include "../report/output.h"
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
+#include "../report/output.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -296,12 +296,20 @@ int readInput(const char* path, PlaRead& read)
     return EXIT_OK;
 }
 
-// The names of every output, comma-separated, for a message.
+// The most output names a message lists: it stays a line one can read.
+constexpr std::int32_t MOST_LISTED_NAMES = 32;
+
+// The names of the outputs, comma-separated, for a message; past
+// MOST_LISTED_NAMES, the first of them and the count.
 std::string outputNameList(const pimgen::Cover& cover)
 {
     std::string list;
-    for (std::int32_t output = 0; output < cover.outputs; ++output) {
+    const std::int32_t listed = std::min(cover.outputs, MOST_LISTED_NAMES);
+    for (std::int32_t output = 0; output < listed; ++output) {
         list += (output == 0 ? "" : ", ") + plaOutputName(cover, output);
+    }
+    if (listed < cover.outputs) {
+        list += ", ... (" + std::to_string(cover.outputs) + " in all)";
     }
     return list;
 }
@@ -335,6 +343,41 @@ int selectOutputs(const Arguments& arguments, const pimgen::Cover& cover,
     return EXIT_OK;
 }
 
+// The answer on its way to standard output. Everything that can refuse a
+// run is done before the first byte goes in; the text is then handed on a
+// block at a time, so that a long answer is never held whole as text.
+struct AnswerOutput {
+    OutputSink sink;  // standard output
+    std::string text; // what is not written yet
+};
+
+// A block of the answer: a few writes a megabyte, and little to hold.
+constexpr std::size_t ANSWER_BLOCK = std::size_t{1} << 20;
+
+// Rows made between two looks at the block's size: 8192 rows of 130 inputs
+// are about a block.
+constexpr std::size_t ROWS_AT_ONCE = 8192;
+
+// Writes the text once it holds a block (or, with whole, whatever it holds).
+void passAnswer(AnswerOutput& out, bool whole)
+{
+    if (out.text.size() >= ANSWER_BLOCK || whole) {
+        writeBytes(out.sink, out.text.data(), out.text.size());
+        out.text.clear();
+    }
+}
+
+// Calls appendRows(first, last) over count rows a slice at a time, handing
+// the text on as it grows.
+template <typename AppendRows>
+void passRows(AnswerOutput& out, std::size_t count, AppendRows appendRows)
+{
+    for (std::size_t first = 0; first < count; first += ROWS_AT_ONCE) {
+        appendRows(first, std::min(count, first + ROWS_AT_ONCE));
+        passAnswer(out, false);
+    }
+}
+
 // The message of a call that found no primes to write.
 int failedCall(const Arguments& arguments, pimgen::Status status, const std::string& message)
 {
@@ -347,37 +390,65 @@ int failedCall(const Arguments& arguments, pimgen::Status status, const std::str
     return badInput(name, 0, message.empty() ? pimgen::statusText(status) : message);
 }
 
+// Whether selected is every output of cover, in order.
+bool selectsAll(const pimgen::Cover& cover, const std::vector<std::int32_t>& selected)
+{
+    return selected.size() == static_cast<std::size_t>(cover.outputs);
+}
+
+// The header of the answer: the selected outputs' names, type fd (the
+// primes are written as ON-set cubes) and no phase.
+pimgen::Cover answerHeader(const pimgen::Cover& cover, const std::vector<std::int32_t>& selected)
+{
+    pimgen::Cover header = coverOfOutputs(cover, selected, false);
+    header.type = pimgen::PlaType::fd;
+    header.phase.clear();
+    return header;
+}
+
 // The multi-output primes of the selected outputs, as one PLA or one JSON
 // document.
 int multiOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
-                      const std::vector<std::int32_t>& selected, std::string& text)
+                      const std::vector<std::int32_t>& selected, AnswerOutput& out)
 {
-    pimgen::Cover part = coverOfOutputs(cover, selected);
     pimgen::Options options;
     options.maxPrimes = arguments.maxPrimes;
     cubes::CubeList primes;
     std::string message;
-    const pimgen::Status status = multiOutputPrimeCubes(part, options, primes, message);
+    const pimgen::Status status =
+        selectsAll(cover, selected)
+            ? multiOutputPrimeCubes(cover, options, primes, message)
+            : multiOutputPrimeCubes(coverOfOutputs(cover, selected), options, primes, message);
     if (status != pimgen::Status::ok) {
         return failedCall(arguments, status, message);
     }
-    part.cubes.clear();
-    part.type = pimgen::PlaType::fd; // the primes are written as ON-set cubes
-    part.phase.clear();
-    if (arguments.format == Format::json) {
-        appendPrimesJson(part, primes, text);
-        return EXIT_OK;
+    const pimgen::Cover header = answerHeader(cover, selected);
+    const std::size_t count = cubes::cubeCount(primes);
+    const bool json = arguments.format == Format::json;
+    if (json) {
+        appendPrimesJsonHead(header, count, out.text);
+    } else {
+        appendPlaHeader(header, count, out.text);
     }
-    appendPlaHeader(part, cubes::cubeCount(primes), text);
-    appendPrimeRows(primes, text);
-    text += ".e\n";
+    passRows(out, count, [&](std::size_t first, std::size_t last) {
+        if (json) {
+            appendPrimesJsonRows(primes, first, last, out.text);
+        } else {
+            appendPrimeRows(primes, first, last, out.text);
+        }
+    });
+    if (json) {
+        appendPrimesJsonTail(out.text);
+    } else {
+        out.text += ".e\n";
+    }
     return EXIT_OK;
 }
 
 // Each selected output's own primes: one PLA with a block of rows per
 // output, or a JSON line per output.
 int eachOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
-                     const std::vector<std::int32_t>& selected, std::string& text)
+                     const std::vector<std::int32_t>& selected, AnswerOutput& out)
 {
     pimgen::Options options;
     options.maxPrimes = arguments.maxPrimes;
@@ -389,57 +460,66 @@ int eachOutputAnswer(const Arguments& arguments, const pimgen::Cover& cover,
     }
     if (arguments.format == Format::json) {
         for (std::size_t index = 0; index < selected.size(); ++index) {
-            appendOutputJsonLine(plaOutputName(cover, selected[index]), primes[index], text);
+            appendOutputJsonLine(plaOutputName(cover, selected[index]), primes[index], out.text);
+            passAnswer(out, false);
         }
         return EXIT_OK;
     }
-    pimgen::Cover header = coverOfOutputs(cover, selected);
-    header.cubes.clear();
-    header.type = pimgen::PlaType::fd;
-    header.phase.clear();
+    const pimgen::Cover header = answerHeader(cover, selected);
     std::size_t count = 0;
     for (const cubes::CubeList& own : primes) {
         count += cubes::cubeCount(own);
     }
-    appendPlaHeader(header, count, text);
+    appendPlaHeader(header, count, out.text);
     for (std::size_t index = 0; index < primes.size(); ++index) {
-        std::string outputPart(selected.size(), '0');
-        outputPart[index] = '1';
-        for (std::size_t row = 0; row < cubes::cubeCount(primes[index]); ++row) {
-            text += inputText(primes[index].shape, cubes::cubeAt(primes[index], row));
-            text += (cover.inputs > 0 ? " " : "") + outputPart + '\n';
-        }
+        // The row's output part: 1 for this output alone.
+        const std::string outputPart = (cover.inputs > 0 ? " " : "") + std::string(index, '0') +
+                                       '1' + std::string(selected.size() - index - 1, '0') + '\n';
+        const cubes::CubeList& own = primes[index];
+        passRows(out, cubes::cubeCount(own), [&](std::size_t first, std::size_t last) {
+            for (std::size_t row = first; row < last; ++row) {
+                out.text += inputText(own.shape, cubes::cubeAt(own, row)) + outputPart;
+            }
+        });
     }
-    text += ".e\n";
+    out.text += ".e\n";
     return EXIT_OK;
 }
 
 // The one selected output as a pimgen description.
 int descriptionAnswer(const Arguments& arguments, const PlaRead& read, std::int32_t output,
-                      std::string& text)
+                      AnswerOutput& out)
 {
     pimgen::Function function;
     PlaError error;
     if (!functionFromPla(read, output, function, error)) {
         return badInput(inputName(arguments.path), error.line, error.message);
     }
-    appendDescription(function, text);
+    appendDescription(function, out.text);
     return EXIT_OK;
 }
 
-// Writes text whole, waiting on a full pipe; returns the exit status.
-int writeAnswer(const std::string& text)
+// Writes what is left of the answer, waiting on a full pipe; returns the
+// exit status, EXIT_BAD_INPUT with a message when a write failed.
+int finishAnswer(AnswerOutput& out)
 {
-    OutputSink out = streamSink(stdout);
-    if (!writeBytes(out, text.data(), text.size()) || !flushOutput(out)) {
+    passAnswer(out, true);
+    if (out.sink.failed || !flushOutput(out.sink)) {
         std::fprintf(stderr, "pimgen-pla: write error: %s\n", std::strerror(errno));
         return EXIT_BAD_INPUT;
     }
     return EXIT_OK;
 }
 
-// Reads the input, makes the whole answer and then writes it; returns the
-// exit status.
+// Writes text whole; returns the exit status.
+int writeAnswer(const std::string& text)
+{
+    AnswerOutput out{streamSink(stdout), text};
+    return finishAnswer(out);
+}
+
+// Reads the input, makes the answer's primes and then writes it; returns
+// the exit status.
 int run(const Arguments& arguments)
 {
     PlaRead read;
@@ -452,13 +532,13 @@ int run(const Arguments& arguments)
     if (selectStatus != EXIT_OK) {
         return selectStatus;
     }
-    std::string text;
+    AnswerOutput out{streamSink(stdout), std::string()};
     const int made = arguments.format == Format::description
-                         ? descriptionAnswer(arguments, read, selected[0], text)
+                         ? descriptionAnswer(arguments, read, selected[0], out)
                      : arguments.eachOutput
-                         ? eachOutputAnswer(arguments, read.cover, selected, text)
-                         : multiOutputAnswer(arguments, read.cover, selected, text);
-    return made != EXIT_OK ? made : writeAnswer(text);
+                         ? eachOutputAnswer(arguments, read.cover, selected, out)
+                         : multiOutputAnswer(arguments, read.cover, selected, out);
+    return made != EXIT_OK ? made : finishAnswer(out);
 }
 
 } // namespace

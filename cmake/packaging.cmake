@@ -2,8 +2,8 @@
 #
 # The manual pages of the commands are configured from doc/pimgen.1.in and
 # doc/pimgen-pla.1.in: their version comes from project(), and the CAVEATS
-# of pimgen.1 are the examples of the README's section on the surprises of
-# the format, so that both say the same. The page of the C API,
+# of pimgen.1 are the examples of the section on the surprises of the
+# format in doc/format.md, so that both say the same. The page of the C API,
 # doc/pimgen.3.in, shows examples/report.c as its example. Linux installs
 # into the GNU folders and packages two .deb files, the commands (component
 # Runtime) and the library for development (component Development); the
@@ -15,7 +15,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 include(${CMAKE_CURRENT_LIST_DIR}/surprises.cmake)
 
-# README text as manual page text: backslashes and hyphens escaped, and a
+# Markdown text as manual page text: backslashes and hyphens escaped, and a
 # line that is empty or would read as a request guarded by "\&". With
 # INLINE, bold and code spans become bold (a code span returns to the font
 # before it, so one in bold text stays bold).
@@ -45,12 +45,13 @@ function(caveats_from_readme readme result)
   set(${result} "${roff}" PARENT_SCOPE)
 endfunction()
 
-set(readme ${PROJECT_SOURCE_DIR}/README.md)
+set(readme ${PROJECT_SOURCE_DIR}/doc/format.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
 caveats_from_readme(${readme} PIMGEN_CAVEATS)
 configure_file(${PROJECT_SOURCE_DIR}/doc/pimgen.1.in ${PROJECT_BINARY_DIR}/pimgen.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/doc/pimgen-pla.1.in ${PROJECT_BINARY_DIR}/pimgen-pla.1 @ONLY)
-set(commandPages pimgen pimgen-pla)
+configure_file(${PROJECT_SOURCE_DIR}/doc/pimgen-cover.1.in ${PROJECT_BINARY_DIR}/pimgen-cover.1 @ONLY)
+set(commandPages pimgen pimgen-pla pimgen-cover)
 
 set(cExample ${PROJECT_SOURCE_DIR}/examples/report.c)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cExample})
@@ -67,7 +68,7 @@ else()
   set(programFolder ${CMAKE_INSTALL_BINDIR})
   set(developmentOnly)
 endif()
-install(TARGETS pimgen pimgen-pla RUNTIME DESTINATION ${programFolder} COMPONENT Runtime)
+install(TARGETS pimgen pimgen-pla pimgen-cover RUNTIME DESTINATION ${programFolder} COMPONENT Runtime)
 
 # The library for other projects: find_package(pimgen) and the imported
 # target pimgen::pimgen, pkg-config's pimgen.pc, the public headers and the
@@ -80,7 +81,9 @@ install(TARGETS pimgen_library EXPORT pimgenTargets
                 NAMELINK_COMPONENT Development
         RUNTIME DESTINATION ${programFolder} COMPONENT Runtime)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/pimgen DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-        COMPONENT Development ${developmentOnly})
+        COMPONENT Development ${developmentOnly} PATTERN "*.in" EXCLUDE)
+install(FILES ${PROJECT_BINARY_DIR}/include/pimgen/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pimgen COMPONENT Development ${developmentOnly})
 
 set(configFolder ${CMAKE_INSTALL_LIBDIR}/cmake/pimgen)
 install(EXPORT pimgenTargets NAMESPACE pimgen:: DESTINATION ${configFolder}
@@ -140,7 +143,10 @@ set(cFunctions pimgen_status_text pimgen_command_message pimgen_version pimgen_f
                pimgen_function_add_dont_cares pimgen_read_file pimgen_read_text
                pimgen_cancel_token_new pimgen_cancel_token_free pimgen_cancel_token_set
                pimgen_cancel_token_reset pimgen_options_init pimgen_for_each_prime
-               pimgen_write_report pimgen_prime_text)
+               pimgen_write_report pimgen_prime_text pimgen_read_stream pimgen_function_make
+               pimgen_function_minterms pimgen_function_minterm_count pimgen_function_dont_cares
+               pimgen_function_dont_care_count pimgen_options_init_sized pimgen_engine_name
+               pimgen_engine_named pimgen_report_text pimgen_text_free)
 set(manPages ${PROJECT_BINARY_DIR}/pimgen.3)
 foreach(name IN LISTS cFunctions)
   file(WRITE ${PROJECT_BINARY_DIR}/man3/${name}.3 ".so man3/pimgen.3\n")
@@ -178,6 +184,7 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
 else()
   install(FILES ${PROJECT_BINARY_DIR}/pimgen.1 ${PROJECT_BINARY_DIR}/pimgen-pla.1
+                ${PROJECT_BINARY_DIR}/pimgen-cover.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
           RENAME copyright COMPONENT Runtime)
@@ -198,7 +205,8 @@ else()
       "pimgen reads the description of a single-output Boolean function (its\n"
       "variable count, ON-set minterms and don't-care minterms) and prints every\n"
       "prime implicant, computed by the Quine-McCluskey tabular method.\n"
-      "pimgen-pla does the same for every output of a Berkeley PLA file.\n"
+      "pimgen-pla does the same for every output of a Berkeley PLA file, and\n"
+      "pimgen-cover writes a minimum cover: the fewest primes that cover it.\n"
       "MIT licence: /usr/share/doc/pimgen/copyright.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libpimgen-dev)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -1,5 +1,5 @@
 # Reads the examples of the section "## Surprises of the format" of
-# README.md. Each example is a paragraph followed by a console block whose
+# doc/format.md. Each example is a paragraph followed by a console block whose
 # first line is "$ COMMAND" and whose other lines are what that command
 # prints. Paragraphs without a block after them are left out.
 #

@@ -36,9 +36,15 @@ inline std::int32_t columnCount(const CoverCore& core)
     return static_cast<std::int32_t>(core.columnIds.size());
 }
 
-// The core of matrix: rows sorted and without copies of a column, rows
+// A core numbers its rows and entries in 32 bits. A matrix of more entries
+// would take some 8 GB at least; it is refused as if memory had run out.
+constexpr std::int64_t MAX_CORE_ENTRIES = std::int64_t{0x7fff'ffff};
+
+// The core of matrix: rows sorted and without copies of a column or columns
+// outside 0 to matrix.columns - 1, rows
 // without a column and copies of an earlier row left out (a caller never
-// passes a row without a column), every column kept.
+// passes a row without a column), every column kept. Throws std::bad_alloc
+// past MAX_CORE_ENTRIES.
 CoverCore coreFromMatrix(const CoveringMatrix& matrix);
 
 // Fills columnStart and columnRows from the rows.
@@ -48,6 +54,7 @@ void indexColumns(CoverCore& core);
 struct ReductionSteps {
     bool rowDominance = true;
     bool columnDominance = true;
+    bool costMatters = true; // a column dominates only columns of no smaller cost
 };
 
 // The state of a reduction: which rows and columns are still in the problem
@@ -81,9 +88,10 @@ bool takeEssentialColumns(const CoverCore& core, ReductionState& state);
 bool dropDominatedRows(const CoverCore& core, ReductionState& state, WorkMeter& meter);
 
 // Drops every column whose live rows are among those of another live column
-// of no greater cost, and every column without a live row. Returns whether
-// it dropped any.
-bool dropDominatedColumns(const CoverCore& core, ReductionState& state, WorkMeter& meter);
+// (of no greater cost, if costMatters), and every column without a live
+// row. Returns whether it dropped any.
+bool dropDominatedColumns(const CoverCore& core, ReductionState& state, bool costMatters,
+                          WorkMeter& meter);
 
 // Applies the essential columns and the chosen dominance steps until none
 // changes anything: the cyclic core, unless the state became infeasible.
@@ -116,6 +124,10 @@ std::vector<std::int32_t> greedyCover(const CoverCore& core, const std::vector<s
 // costly ones first.
 void dropRedundantColumns(const CoverCore& core, std::vector<std::int32_t>& cover);
 
+// Replaces two columns of cover by one that covers what only they covered,
+// while such a pair exists (the core's numbering). Returns whether it did.
+bool replaceTwoByOne(const CoverCore& core, std::vector<std::int32_t>& cover);
+
 // The Lagrangian relaxation of a core: multipliers u (one per row, >= 0)
 // give the bound sum(u) + sum over columns of min(0, reduced cost), with the
 // reduced cost of a column 1 - sum of u over its rows.
@@ -127,12 +139,19 @@ struct LagrangianBound {
     std::vector<std::int32_t> cover; // the best cover the heuristic found, if any
 };
 
+// When the subgradient turns its multipliers into a cover.
+enum class SubgradientCovers : std::uint8_t {
+    never,
+    everyFewSteps, // at the root, where good covers count most
+    atTheEnd,      // from the best multipliers, once, unless the bound met the target
+};
+
 // How long the subgradient runs.
 struct SubgradientLimits {
     std::int32_t iterations = 0;
     std::int32_t target = 0; // stop once the bound reaches it (a cover of that size is known)
-    bool withCovers = false; // try a cover from the multipliers now and then
-    double factor = 2.0;     // the first step's factor: smaller from a warm start
+    SubgradientCovers covers = SubgradientCovers::never;
+    double factor = 2.0; // the first step's factor: smaller from a warm start
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 

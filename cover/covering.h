@@ -41,6 +41,10 @@ struct CoveringLimits {
 // Solves matrix: a cover of the fewest columns (proven when status is
 // optimal), and among those a small total columnCost (heuristic). A row
 // without a column makes the problem infeasible: the caller never passes
-// one. Throws std::bad_alloc; returns cancelled when meter says so.
+// one (the solver leaves such a row out). Throws std::bad_alloc, also for a
+// matrix of 2^31 entries or more; returns cancelled, with no columns, when
+// meter says so. A deadline that has passed still gives a cover (the greedy
+// one, reduced) and a bound; the search itself checks the clock at every
+// node and every subgradient step.
 CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
                              WorkMeter& meter);

@@ -13,18 +13,28 @@ namespace
 // A column in the greedy's queue, with the count of uncovered rows it had
 // when it was queued.
 struct QueuedColumn {
+    double score; // uncovered rows per unit of weight
     std::int32_t uncovered;
     double weight;
     std::int32_t cost;
     std::int32_t column;
 };
 
-// The queue's top is the most uncovered rows, then the least weight, then
-// the least cost, then the lowest column.
+// A weight counts from this floor up, so that columns of weight 0 or less
+// (a reduced cost) still compare by their uncovered rows.
+constexpr double WEIGHT_FLOOR = 0.05;
+
+double scoreOf(std::int32_t uncovered, double weight)
+{
+    return static_cast<double>(uncovered) / (std::max(weight, 0.0) + WEIGHT_FLOOR);
+}
+
+// The queue's top is the best score, then the least cost, then the lowest
+// column.
 bool queuedBefore(const QueuedColumn& a, const QueuedColumn& b)
 {
-    return std::make_tuple(a.uncovered, -a.weight, -a.cost, -a.column) <
-           std::make_tuple(b.uncovered, -b.weight, -b.cost, -b.column);
+    return std::make_tuple(a.score, -a.cost, -a.column) <
+           std::make_tuple(b.score, -b.cost, -b.column);
 }
 
 void coverRowsOf(const CoverCore& core, std::int32_t column, std::vector<std::uint8_t>& covered,
@@ -132,8 +142,8 @@ std::vector<std::int32_t> greedyCover(const CoverCore& core, const std::vector<s
     for (std::int32_t column = 0; column < columnCount(core); ++column) {
         const std::int32_t count = uncoveredOf(core, column, covered);
         if (taken[static_cast<std::size_t>(column)] == 0 && count > 0) {
-            queue.push({count, weightOf(column), core.columnCost[static_cast<std::size_t>(column)],
-                        column});
+            queue.push({scoreOf(count, weightOf(column)), count, weightOf(column),
+                        core.columnCost[static_cast<std::size_t>(column)], column});
         }
     }
     while (uncoveredRows > 0 && !queue.empty()) {
@@ -142,6 +152,7 @@ std::vector<std::int32_t> greedyCover(const CoverCore& core, const std::vector<s
         const std::int32_t count = uncoveredOf(core, top.column, covered);
         if (count != top.uncovered) {
             top.uncovered = count;
+            top.score = scoreOf(count, top.weight);
             if (count > 0) {
                 queue.push(top);
             }
@@ -187,4 +198,95 @@ std::int32_t independentRowsBound(const CoverCore& core)
         ++count;
     }
     return count;
+}
+
+namespace
+{
+
+// The rows that only first or second of cover covers (coveredBy counts the
+// cover's columns in each row).
+void rowsOnlyOf(const CoverCore& core, std::int32_t first, std::int32_t second,
+                const std::vector<std::int32_t>& coveredBy, std::vector<std::int32_t>& rows)
+{
+    rows.clear();
+    for (std::int32_t k = core.columnStart[static_cast<std::size_t>(first)];
+         k < core.columnStart[static_cast<std::size_t>(first) + 1]; ++k) {
+        const std::int32_t row = core.columnRows[static_cast<std::size_t>(k)];
+        const auto* begin =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(second)];
+        const auto* end =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(second) + 1];
+        const std::int32_t both = std::binary_search(begin, end, row) ? 2 : 1;
+        if (coveredBy[static_cast<std::size_t>(row)] == both) {
+            rows.push_back(row);
+        }
+    }
+    for (std::int32_t k = core.columnStart[static_cast<std::size_t>(second)];
+         k < core.columnStart[static_cast<std::size_t>(second) + 1]; ++k) {
+        const std::int32_t row = core.columnRows[static_cast<std::size_t>(k)];
+        if (coveredBy[static_cast<std::size_t>(row)] == 1) {
+            rows.push_back(row);
+        }
+    }
+}
+
+// A column that holds every one of rows, or -1.
+std::int32_t columnHoldingAll(const CoverCore& core, const std::vector<std::int32_t>& rows)
+{
+    const std::int32_t first = rows.front();
+    for (std::int32_t k = core.rowStart[static_cast<std::size_t>(first)];
+         k < core.rowStart[static_cast<std::size_t>(first) + 1]; ++k) {
+        const std::int32_t column = core.rowColumns[static_cast<std::size_t>(k)];
+        const auto* begin =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(column)];
+        const auto* end =
+            core.columnRows.data() + core.columnStart[static_cast<std::size_t>(column) + 1];
+        if (std::all_of(rows.begin(), rows.end(),
+                        [&](std::int32_t row) { return std::binary_search(begin, end, row); })) {
+            return column;
+        }
+    }
+    return -1;
+}
+
+void countCover(const CoverCore& core, std::int32_t column, std::int32_t change,
+                std::vector<std::int32_t>& coveredBy)
+{
+    for (std::int32_t k = core.columnStart[static_cast<std::size_t>(column)];
+         k < core.columnStart[static_cast<std::size_t>(column) + 1]; ++k) {
+        coveredBy[static_cast<std::size_t>(core.columnRows[static_cast<std::size_t>(k)])] += change;
+    }
+}
+
+} // namespace
+
+bool replaceTwoByOne(const CoverCore& core, std::vector<std::int32_t>& cover)
+{
+    std::vector<std::int32_t> coveredBy(static_cast<std::size_t>(rowCount(core)), 0);
+    for (const std::int32_t column : cover) {
+        countCover(core, column, 1, coveredBy);
+    }
+    std::vector<std::int32_t> rows;
+    bool improved = false;
+    for (std::size_t a = 0; a < cover.size(); ++a) {
+        for (std::size_t b = a + 1; b < cover.size(); ++b) {
+            rowsOnlyOf(core, cover[a], cover[b], coveredBy, rows);
+            const std::int32_t column = rows.empty() ? -1 : columnHoldingAll(core, rows);
+            if (rows.empty() || column >= 0) {
+                countCover(core, cover[a], -1, coveredBy);
+                countCover(core, cover[b], -1, coveredBy);
+                cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(b));
+                cover[a] = column;
+                if (column >= 0) {
+                    countCover(core, column, 1, coveredBy);
+                } else {
+                    cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(a));
+                }
+                improved = true;
+                b = a; // the pairs of the new column: a, a + 1, ...
+            }
+        }
+    }
+    std::sort(cover.begin(), cover.end());
+    return improved;
 }

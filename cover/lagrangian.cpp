@@ -22,8 +22,13 @@ constexpr double ROUNDING_SLACK = 1e-6;
 
 // The step factor halves after STALL_LIMIT steps without a better bound;
 // the search ends when it falls under FACTOR_FLOOR.
-constexpr double FACTOR_FLOOR = 0.005;
-constexpr std::int32_t STALL_LIMIT = 20;
+constexpr double FACTOR_FLOOR = 0.0001;
+constexpr std::int32_t STALL_LIMIT = 50;
+
+// The share of the last direction in the next, and how far above the
+// target the step aims.
+constexpr double DEFLECTION = 0.5;
+constexpr double STEP_TARGET = 1.02;
 
 // Every COVER_INTERVAL steps the heuristic turns the multipliers into a
 // cover: often enough to find good covers, rarely enough to cost little.
@@ -82,35 +87,37 @@ std::vector<double> startingMultipliers(const CoverCore& core)
 double subgradient(const CoverCore& core, const std::vector<double>& u,
                    const Evaluation& evaluation, std::vector<double>& gradient)
 {
+    // Only the taken columns lower a row's entry, and they are few.
+    gradient.assign(u.size(), 1.0);
+    for (std::size_t c = 0; c < evaluation.taken.size(); ++c) {
+        if (evaluation.taken[c] == 0) {
+            continue;
+        }
+        for (std::int32_t k = core.columnStart[c]; k < core.columnStart[c + 1]; ++k) {
+            gradient[static_cast<std::size_t>(core.columnRows[static_cast<std::size_t>(k)])] -= 1.0;
+        }
+    }
     double norm = 0.0;
-    gradient.resize(u.size());
-    for (std::int32_t row = 0; row < rowCount(core); ++row) {
-        double g = 1.0;
-        for (std::int32_t k = core.rowStart[static_cast<std::size_t>(row)];
-             k < core.rowStart[static_cast<std::size_t>(row) + 1]; ++k) {
-            g -= evaluation
-                     .taken[static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(k)])];
+    for (std::size_t r = 0; r < u.size(); ++r) {
+        if (gradient[r] < 0.0 && u[r] <= 0.0) {
+            gradient[r] = 0.0;
         }
-        if (g < 0.0 && u[static_cast<std::size_t>(row)] <= 0.0) {
-            g = 0.0;
-        }
-        gradient[static_cast<std::size_t>(row)] = g;
-        norm += g * g;
+        norm += gradient[r] * gradient[r];
     }
     return norm;
 }
 
 // A cover from the evaluation: its columns of negative reduced cost, then
 // greedily by reduced cost.
-void tryCover(const CoverCore& core, const Evaluation& evaluation, LagrangianBound& bound)
+void tryCover(const CoverCore& core, const std::vector<double>& reducedCost, LagrangianBound& bound)
 {
     std::vector<std::int32_t> first;
-    for (std::size_t c = 0; c < evaluation.taken.size(); ++c) {
-        if (evaluation.taken[c] != 0) {
+    for (std::size_t c = 0; c < reducedCost.size(); ++c) {
+        if (reducedCost[c] < 0.0) {
             first.push_back(static_cast<std::int32_t>(c));
         }
     }
-    std::vector<std::int32_t> cover = greedyCover(core, first, evaluation.reducedCost);
+    std::vector<std::int32_t> cover = greedyCover(core, first, reducedCost);
     if (bound.cover.empty() || cover.size() < bound.cover.size()) {
         bound.cover = std::move(cover);
     }
@@ -133,6 +140,7 @@ LagrangianBound lagrangianBound(const CoverCore& core, const std::vector<double>
     const std::int64_t work = static_cast<std::int64_t>(core.rowColumns.size()) * 2 + 1;
     Evaluation evaluation;
     std::vector<double> gradient;
+    std::vector<double> direction;
     double factor = limits.factor;
     std::int32_t stall = 0;
     bound.value = -1.0;
@@ -148,8 +156,8 @@ LagrangianBound lagrangianBound(const CoverCore& core, const std::vector<double>
             factor /= 2.0;
             stall = 0;
         }
-        if (limits.withCovers && step % COVER_INTERVAL == 0) {
-            tryCover(core, evaluation, bound);
+        if (limits.covers == SubgradientCovers::everyFewSteps && step % COVER_INTERVAL == 0) {
+            tryCover(core, evaluation.reducedCost, bound);
         }
         const double target = bound.cover.empty()
                                   ? static_cast<double>(limits.target)
@@ -159,15 +167,25 @@ LagrangianBound lagrangianBound(const CoverCore& core, const std::vector<double>
             std::chrono::steady_clock::now() >= limits.deadline) {
             break;
         }
-        const double norm = subgradient(core, u, evaluation, gradient);
-        if (norm <= 0.0) {
+        if (subgradient(core, u, evaluation, gradient) <= 0.0) {
             break; // the relaxation's answer is a cover: the bound is the LP optimum
         }
-        const double stepSize = factor * (1.05 * target - evaluation.value) / norm;
+        // The step follows the subgradient deflected by the last direction,
+        // which damps the zigzag of plain steps.
+        direction.resize(u.size(), 0.0);
+        double norm = 0.0;
         for (std::size_t r = 0; r < u.size(); ++r) {
-            u[r] = std::max(0.0, u[r] + stepSize * gradient[r]);
+            direction[r] = gradient[r] + DEFLECTION * direction[r];
+            norm += direction[r] * direction[r];
+        }
+        const double stepSize = factor * (STEP_TARGET * target - evaluation.value) / norm;
+        for (std::size_t r = 0; r < u.size(); ++r) {
+            u[r] = std::max(0.0, u[r] + stepSize * direction[r]);
         }
     }
     bound.proven = std::max(0, provenFromValue(bound.value));
+    if (limits.covers == SubgradientCovers::atTheEnd && bound.proven < limits.target) {
+        tryCover(core, bound.reducedCost, bound);
+    }
     return bound;
 }

@@ -25,9 +25,11 @@ void cover(PlainSearch& search, std::int32_t column, std::int32_t change)
     const CoveringMatrix& matrix = search.matrix;
     for (std::int64_t row = 0; row < rowsOf(matrix); ++row) {
         const auto begin =
-            matrix.rowColumns.begin() + matrix.rowStart[static_cast<std::size_t>(row)];
+            matrix.rowColumns.begin() +
+            static_cast<std::ptrdiff_t>(matrix.rowStart[static_cast<std::size_t>(row)]);
         const auto end =
-            matrix.rowColumns.begin() + matrix.rowStart[static_cast<std::size_t>(row) + 1];
+            matrix.rowColumns.begin() +
+            static_cast<std::ptrdiff_t>(matrix.rowStart[static_cast<std::size_t>(row) + 1]);
         if (std::find(begin, end, column) != end) {
             search.coveredBy[static_cast<std::size_t>(row)] += change;
         }

@@ -4,6 +4,8 @@
 #include "coverCore.h"
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <numeric>
 
 namespace
@@ -88,19 +90,33 @@ std::int32_t sparsestRowOf(const CoverCore& core, const ReductionState& state, s
     return best;
 }
 
-// Live items (rows or columns) ordered by their live count, fewest first.
+// Live items (rows or columns) ordered by their live count, fewest first,
+// in order within one count: a counting sort, as rows may be millions.
 std::vector<std::int32_t> liveByCount(const std::vector<std::uint8_t>& alive,
                                       const std::vector<std::int32_t>& live)
 {
-    std::vector<std::int32_t> order;
+    std::int32_t most = 0;
     for (std::size_t item = 0; item < alive.size(); ++item) {
         if (alive[item] != 0) {
-            order.push_back(static_cast<std::int32_t>(item));
+            most = std::max(most, live[item]);
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        return live[static_cast<std::size_t>(a)] < live[static_cast<std::size_t>(b)];
-    });
+    std::vector<std::int32_t> start(static_cast<std::size_t>(most) + 2, 0);
+    for (std::size_t item = 0; item < alive.size(); ++item) {
+        if (alive[item] != 0) {
+            ++start[static_cast<std::size_t>(live[item]) + 1];
+        }
+    }
+    for (std::size_t count = 1; count < start.size(); ++count) {
+        start[count] += start[count - 1];
+    }
+    std::vector<std::int32_t> order(static_cast<std::size_t>(start.back()));
+    for (std::size_t item = 0; item < alive.size(); ++item) {
+        if (alive[item] != 0) {
+            order[static_cast<std::size_t>(start[static_cast<std::size_t>(live[item])]++)] =
+                static_cast<std::int32_t>(item);
+        }
+    }
     return order;
 }
 
@@ -142,20 +158,25 @@ std::vector<std::size_t> distinctRows(const std::vector<std::int64_t>& start,
     }
     std::sort(keyed.begin(), keyed.end());
     auto sameRow = [&](std::size_t a, std::size_t b) {
-        return std::equal(columns.begin() + start[a], columns.begin() + start[a + 1],
-                          columns.begin() + start[b], columns.begin() + start[b + 1]);
+        return std::equal(columns.begin() + static_cast<std::ptrdiff_t>(start[a]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[a + 1]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                          columns.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
     };
-    std::vector<std::size_t> kept;
+    std::vector<std::uint8_t> copy(rows, 1); // rows without a column count as copies
     for (std::size_t k = 0; k < keyed.size(); ++k) {
-        bool copy = false;
-        for (std::size_t j = k; j > 0 && keyed[j - 1].first == keyed[k].first && !copy; --j) {
-            copy = sameRow(keyed[j - 1].second, keyed[k].second);
+        bool earlier = false;
+        for (std::size_t j = k; j > 0 && keyed[j - 1].first == keyed[k].first && !earlier; --j) {
+            earlier = sameRow(keyed[j - 1].second, keyed[k].second);
         }
-        if (!copy) {
-            kept.push_back(keyed[k].second);
+        copy[keyed[k].second] = earlier ? 1 : 0;
+    }
+    std::vector<std::size_t> kept;
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (copy[r] == 0) {
+            kept.push_back(r);
         }
     }
-    std::sort(kept.begin(), kept.end());
     return kept;
 }
 
@@ -164,27 +185,49 @@ std::vector<std::size_t> distinctRows(const std::vector<std::int64_t>& start,
 CoverCore coreFromMatrix(const CoveringMatrix& matrix)
 {
     const std::size_t rows = matrix.rowStart.empty() ? 0 : matrix.rowStart.size() - 1;
+    const std::int32_t columnTotal = std::max(matrix.columns, std::int32_t{0});
+    // A row's range is clamped to the entries there are, so that a malformed
+    // matrix reads nothing outside them.
+    const auto entries = static_cast<std::int64_t>(matrix.rowColumns.size());
+    auto entryAt = [&](std::size_t r) {
+        return std::min(std::max(matrix.rowStart[r], std::int64_t{0}), entries);
+    };
     std::vector<std::int32_t> columns;
-    std::vector<std::int64_t> start{0};
-    std::vector<std::int32_t> row;
+    columns.reserve(matrix.rowColumns.size());
+    std::vector<std::int64_t> start(rows + 1, 0);
     for (std::size_t r = 0; r < rows; ++r) {
-        row.assign(matrix.rowColumns.begin() + matrix.rowStart[r],
-                   matrix.rowColumns.begin() + matrix.rowStart[r + 1]);
-        std::sort(row.begin(), row.end());
-        row.erase(std::unique(row.begin(), row.end()), row.end());
-        columns.insert(columns.end(), row.begin(), row.end());
-        start.push_back(static_cast<std::int64_t>(columns.size()));
+        const std::size_t first = columns.size();
+        for (std::int64_t k = entryAt(r); k < entryAt(r + 1); ++k) {
+            const std::int32_t column = matrix.rowColumns[static_cast<std::size_t>(k)];
+            if (column >= 0 && column < columnTotal) {
+                columns.push_back(column);
+            }
+        }
+        // Rows come sorted as a rule; a row that is not gets sorted here.
+        const auto begin = columns.begin() + static_cast<std::ptrdiff_t>(first);
+        if (std::adjacent_find(begin, columns.end(), std::greater_equal<std::int32_t>()) !=
+            columns.end()) {
+            std::sort(begin, columns.end());
+            columns.erase(std::unique(begin, columns.end()), columns.end());
+        }
+        start[r + 1] = static_cast<std::int64_t>(columns.size());
     }
     CoverCore core;
     for (const std::size_t r : distinctRows(start, columns)) {
-        core.rowColumns.insert(core.rowColumns.end(), columns.begin() + start[r],
-                               columns.begin() + start[r + 1]);
+        if (static_cast<std::int64_t>(core.rowColumns.size()) + (start[r + 1] - start[r]) >
+                MAX_CORE_ENTRIES ||
+            r > static_cast<std::size_t>(MAX_CORE_ENTRIES)) {
+            throw std::bad_alloc();
+        }
+        core.rowColumns.insert(core.rowColumns.end(),
+                               columns.begin() + static_cast<std::ptrdiff_t>(start[r]),
+                               columns.begin() + static_cast<std::ptrdiff_t>(start[r + 1]));
         core.rowStart.push_back(static_cast<std::int32_t>(core.rowColumns.size()));
         core.rowIds.push_back(static_cast<std::int32_t>(r));
     }
-    core.columnIds.resize(static_cast<std::size_t>(matrix.columns));
+    core.columnIds.resize(static_cast<std::size_t>(columnTotal));
     std::iota(core.columnIds.begin(), core.columnIds.end(), 0);
-    core.columnCost.assign(static_cast<std::size_t>(matrix.columns), 0);
+    core.columnCost.assign(static_cast<std::size_t>(columnTotal), 0);
     for (std::size_t c = 0; c < matrix.columnCost.size() && c < core.columnCost.size(); ++c) {
         core.columnCost[c] = matrix.columnCost[c];
     }
@@ -303,7 +346,8 @@ bool dropDominatedRows(const CoverCore& core, ReductionState& state, WorkMeter& 
     return dropped;
 }
 
-bool dropDominatedColumns(const CoverCore& core, ReductionState& state, WorkMeter& meter)
+bool dropDominatedColumns(const CoverCore& core, ReductionState& state, bool costMatters,
+                          WorkMeter& meter)
 {
     bool dropped = false;
     for (const std::int32_t column : liveByCount(state.columnAlive, state.columnLive)) {
@@ -325,7 +369,7 @@ bool dropDominatedColumns(const CoverCore& core, ReductionState& state, WorkMete
                 static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(k)]);
             if (other == c || state.columnAlive[other] == 0 ||
                 state.columnLive[other] < state.columnLive[c] ||
-                core.columnCost[other] > core.columnCost[c] ||
+                (costMatters && core.columnCost[other] > core.columnCost[c]) ||
                 !columnWithin(core, state, column, static_cast<std::int32_t>(other))) {
                 continue;
             }
@@ -349,7 +393,7 @@ void reduceToFixedPoint(const CoverCore& core, ReductionState& state, const Redu
         if (steps.rowDominance && dropDominatedRows(core, state, meter)) {
             changed = true;
         }
-        if (steps.columnDominance && dropDominatedColumns(core, state, meter)) {
+        if (steps.columnDominance && dropDominatedColumns(core, state, steps.costMatters, meter)) {
             changed = true;
         }
     }
@@ -412,20 +456,30 @@ std::vector<CoverCore> splitIntoBlocks(const CoverCore& core)
     if (blocks <= 1) {
         return {core};
     }
+    // Each block's columns keep their order, and so do its rows: one pass
+    // over the core builds every block.
     std::vector<CoverCore> result(static_cast<std::size_t>(blocks));
-    for (std::int32_t b = 0; b < blocks; ++b) {
-        ReductionState state = startReduction(core);
-        for (std::int32_t c = 0; c < columns; ++c) {
-            state.columnAlive[static_cast<std::size_t>(c)] =
-                blockOf[static_cast<std::size_t>(c)] == b ? 1 : 0;
+    std::vector<std::int32_t> newColumn(static_cast<std::size_t>(columns));
+    for (std::int32_t c = 0; c < columns; ++c) {
+        CoverCore& block = result[static_cast<std::size_t>(blockOf[static_cast<std::size_t>(c)])];
+        newColumn[static_cast<std::size_t>(c)] = columnCount(block);
+        block.columnIds.push_back(core.columnIds[static_cast<std::size_t>(c)]);
+        block.columnCost.push_back(core.columnCost[static_cast<std::size_t>(c)]);
+    }
+    for (std::int32_t row = 0; row < rowCount(core); ++row) {
+        const std::int32_t begin = core.rowStart[static_cast<std::size_t>(row)];
+        const std::int32_t end = core.rowStart[static_cast<std::size_t>(row) + 1];
+        CoverCore& block = result[static_cast<std::size_t>(
+            blockOf[static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(begin)])])];
+        for (std::int32_t k = begin; k < end; ++k) {
+            block.rowColumns.push_back(
+                newColumn[static_cast<std::size_t>(core.rowColumns[static_cast<std::size_t>(k)])]);
         }
-        for (std::int32_t row = 0; row < rowCount(core); ++row) {
-            const std::int32_t first = core.rowColumns[static_cast<std::size_t>(
-                core.rowStart[static_cast<std::size_t>(row)])];
-            state.rowAlive[static_cast<std::size_t>(row)] =
-                blockOf[static_cast<std::size_t>(first)] == b ? 1 : 0;
-        }
-        result[static_cast<std::size_t>(b)] = compactCore(core, state);
+        block.rowStart.push_back(static_cast<std::int32_t>(block.rowColumns.size()));
+        block.rowIds.push_back(core.rowIds[static_cast<std::size_t>(row)]);
+    }
+    for (CoverCore& block : result) {
+        indexColumns(block);
     }
     return result;
 }

@@ -13,20 +13,60 @@ namespace
 
 // Subgradient steps at the root of a block, and at every other node (which
 // starts from its parent's multipliers, so needs fewer, and smaller steps).
-constexpr std::int32_t ROOT_STEPS = 400;
-constexpr std::int32_t NODE_STEPS = 40;
+constexpr std::int32_t ROOT_STEPS = 5000;
+constexpr std::int32_t NODE_STEPS = 250;
 constexpr double NODE_FACTOR = 0.5;
 
-// The bound of a node that holds no cover at all.
+// Below the root the second cost gives way: a column whose rows another
+// column holds leaves whatever it costs, so that fewer columns are left to
+// branch on. (The count stays minimal; the cost is a heuristic anyway.)
+constexpr ReductionSteps NODE_STEPS_OF_REDUCTION{true, true, false};
+
+// The dive before the passes stops after DIVE_NODES nodes or
+// 1 / DIVE_SHARE of the time left, whichever comes first.
+constexpr std::int64_t DIVE_NODES = 2000;
+constexpr std::int32_t DIVE_SHARE = 4;
+
+// A search that the incumbent alone limits.
+constexpr std::int32_t NO_PASS_LIMIT = std::numeric_limits<std::int32_t>::max();
+
+// No child's bound yet.
 constexpr std::int32_t NO_COVER = std::numeric_limits<std::int32_t>::max();
 
 struct BlockSearch {
+    const CoverCore& block;                // the root of the search
+    std::vector<std::int32_t> blockColumn; // the block's column of each caller's column, or -1
     const CoveringLimits& limits;
     WorkMeter& meter;
     std::vector<std::int32_t> best; // the caller's columns of the best cover of the block
     std::int64_t bestCost = 0;
-    bool stopped = false; // the deadline passed during the search
+    bool stopped = false;       // the deadline passed during the search
+    std::int32_t passLimit = 0; // this pass looks only for covers of fewer columns
+    std::int64_t nodes = 0;
+    std::int64_t nodeLimit = 0;                    // the dive stops after so many nodes
+    std::chrono::steady_clock::time_point diveEnd; // or at this time
+    bool paused = false;                           // the dive reached either
 };
+
+// Whether the search is to stop here (and say so for the callers up the
+// tree): the deadline passed, or the dive has used its share.
+bool searchMustStop(BlockSearch& search)
+{
+    if (search.stopped || search.paused) {
+        return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    search.stopped = now >= search.limits.deadline;
+    search.paused = search.nodes >= search.nodeLimit || now >= search.diveEnd;
+    return search.stopped || search.paused;
+}
+
+// Nodes with a bound at or above this need no search: the incumbent or the
+// pass's limit, whichever is lower.
+std::int32_t searchLimit(const BlockSearch& search)
+{
+    return std::min(search.passLimit, static_cast<std::int32_t>(search.best.size()));
+}
 
 std::int64_t costOf(const CoverCore& core, const std::vector<std::int32_t>& columns)
 {
@@ -51,11 +91,21 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
     if (size > search.best.size() || (size == search.best.size() && cost >= search.bestCost)) {
         return;
     }
-    search.best = taken;
-    for (const std::int32_t column : columns) {
-        search.best.push_back(core.columnIds[static_cast<std::size_t>(column)]);
+    // In the block's numbering, improved by local swaps, then back.
+    std::vector<std::int32_t> cover;
+    for (const std::int32_t column : taken) {
+        cover.push_back(search.blockColumn[static_cast<std::size_t>(column)]);
     }
-    search.bestCost = cost;
+    for (const std::int32_t column : columns) {
+        cover.push_back(search.blockColumn[static_cast<std::size_t>(
+            core.columnIds[static_cast<std::size_t>(column)])]);
+    }
+    replaceTwoByOne(search.block, cover);
+    search.best.clear();
+    for (const std::int32_t column : cover) {
+        search.best.push_back(search.block.columnIds[static_cast<std::size_t>(column)]);
+    }
+    search.bestCost = costOf(search.block, cover);
 }
 
 // The multipliers of child's rows, from those of its parent's rows (rowIds
@@ -152,8 +202,7 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
     });
     std::int32_t least = NO_COVER;
     for (std::size_t k = 0; k < columns.size(); ++k) {
-        if (search.stopped || pastDeadline(search.limits)) {
-            search.stopped = true;
+        if (searchMustStop(search)) {
             return std::min(least, nodeBound);
         }
         ReductionState state = startReduction(core);
@@ -161,7 +210,7 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
             dropColumn(core, state, columns[before]);
         }
         chooseColumn(core, state, columns[k]);
-        reduceToFixedPoint(core, state, ReductionSteps{}, search.meter);
+        reduceToFixedPoint(core, state, NODE_STEPS_OF_REDUCTION, search.meter);
         if (state.infeasible) {
             continue;
         }
@@ -170,7 +219,9 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
         child.start = inheritedMultipliers(core, child.core, bound.multipliers);
         least = std::min(least, searchNode(search, child));
     }
-    return least;
+    // Children that could not be made hold no cover below the limit, which
+    // is all a fixed column ever said.
+    return least == NO_COVER ? searchLimit(search) : least;
 }
 
 // The least size of a cover in node's subtree, or a lower bound for it when
@@ -184,11 +235,11 @@ std::int32_t searchNode(BlockSearch& search, Node& node)
             offerCover(search, node.core, node.taken, {}, node.takenCost);
             return taken;
         }
-        const auto incumbent = static_cast<std::int32_t>(search.best.size());
+        ++search.nodes;
         SubgradientLimits steps;
         steps.iterations = NODE_STEPS;
-        steps.target = incumbent - taken;
-        steps.withCovers = true;
+        steps.target = searchLimit(search) - taken;
+        steps.covers = SubgradientCovers::atTheEnd;
         steps.factor = node.start.empty() ? 2.0 : NODE_FACTOR;
         steps.deadline = search.limits.deadline;
         const LagrangianBound bound = lagrangianBound(node.core, node.start, steps, search.meter);
@@ -197,15 +248,15 @@ std::int32_t searchNode(BlockSearch& search, Node& node)
         }
         const std::int32_t nodeBound =
             taken + std::max(bound.proven, independentRowsBound(node.core));
-        const auto limit = static_cast<std::int32_t>(search.best.size()) - taken;
-        if (nodeBound >= static_cast<std::int32_t>(search.best.size())) {
+        const std::int32_t limit = searchLimit(search) - taken;
+        if (nodeBound >= searchLimit(search)) {
             return nodeBound;
         }
         ReductionState state = startReduction(node.core);
         if (fixByReducedCost(node.core, bound, limit, state)) {
-            reduceToFixedPoint(node.core, state, ReductionSteps{}, search.meter);
+            reduceToFixedPoint(node.core, state, NODE_STEPS_OF_REDUCTION, search.meter);
             if (state.infeasible) {
-                return NO_COVER;
+                return searchLimit(search); // no cover below the limit here
             }
             Node next{compactCore(node.core, state), node.taken, node.takenCost, {}};
             takeChosen(next, node.core, state);
@@ -213,8 +264,7 @@ std::int32_t searchNode(BlockSearch& search, Node& node)
             node = std::move(next);
             continue;
         }
-        if (pastDeadline(search.limits)) {
-            search.stopped = true;
+        if (searchMustStop(search)) {
             return nodeBound;
         }
         return branch(search, node, bound, nodeBound);
@@ -230,8 +280,15 @@ struct BlockAnswer {
 // Solves one block, a reduced core of at least one row.
 BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, WorkMeter& meter)
 {
-    BlockSearch search{limits, meter, {}, 0, false};
-    const std::vector<std::int32_t> greedy = greedyCover(core, {}, {});
+    BlockSearch search{core, {}, limits, meter, {}, 0, false, 0, 0, 0, {}, false};
+    const std::int32_t maxId = *std::max_element(core.columnIds.begin(), core.columnIds.end());
+    search.blockColumn.assign(static_cast<std::size_t>(maxId) + 1, -1);
+    for (std::int32_t c = 0; c < columnCount(core); ++c) {
+        search.blockColumn[static_cast<std::size_t>(core.columnIds[static_cast<std::size_t>(c)])] =
+            c;
+    }
+    std::vector<std::int32_t> greedy = greedyCover(core, {}, {});
+    replaceTwoByOne(core, greedy);
     for (const std::int32_t column : greedy) {
         search.best.push_back(core.columnIds[static_cast<std::size_t>(column)]);
     }
@@ -241,12 +298,31 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, Work
         SubgradientLimits steps;
         steps.iterations = ROOT_STEPS;
         steps.target = static_cast<std::int32_t>(search.best.size());
-        steps.withCovers = true;
+        steps.covers = SubgradientCovers::everyFewSteps;
         steps.deadline = limits.deadline;
         const LagrangianBound root = lagrangianBound(core, {}, steps, meter);
         offerCover(search, core, {}, root.cover, 0);
         bound = std::max(bound, root.proven);
-        if (bound < static_cast<std::int32_t>(search.best.size()) && !pastDeadline(limits)) {
+        // First a dive: the search for better covers, pruned only by the
+        // incumbent, for a share of the time. It proves the answer when it
+        // ends on its own.
+        const auto now = std::chrono::steady_clock::now();
+        search.passLimit = NO_PASS_LIMIT;
+        search.nodeLimit = DIVE_NODES;
+        search.diveEnd = limits.deadline == std::chrono::steady_clock::time_point::max()
+                             ? limits.deadline
+                             : now + (limits.deadline - now) / DIVE_SHARE;
+        Node dive{core, {}, 0, root.multipliers};
+        bound = std::max(bound, searchNode(search, dive));
+        search.paused = false;
+        search.nodeLimit = std::numeric_limits<std::int64_t>::max();
+        search.diveEnd = std::chrono::steady_clock::time_point::max();
+        // Then passes: each proves that no cover has bound columns, or finds
+        // one; passes with a low limit prune hard and are quick, and the bound
+        // rises pass by pass until it meets the incumbent.
+        while (bound < static_cast<std::int32_t>(search.best.size()) && !search.stopped &&
+               !pastDeadline(limits)) {
+            search.passLimit = bound + 1;
             Node node{core, {}, 0, root.multipliers};
             bound = std::max(bound, searchNode(search, node));
         }
@@ -329,11 +405,25 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
     }
     result.lowerBound = static_cast<std::int64_t>(result.chosen.size());
     bool stopped = false;
-    for (const CoverCore& block : splitIntoBlocks(compactCore(root, state))) {
+    std::vector<CoverCore> blocks = splitIntoBlocks(compactCore(root, state));
+    // Small blocks first, each with an equal share of the time left: the
+    // small ones end at once and leave their share to the large ones.
+    std::stable_sort(blocks.begin(), blocks.end(), [](const CoverCore& a, const CoverCore& b) {
+        return a.rowColumns.size() < b.rowColumns.size();
+    });
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const CoverCore& block = blocks[k];
         if (rowCount(block) == 0) {
             continue;
         }
-        const BlockAnswer answer = solveBlock(block, limits, meter);
+        CoveringLimits share = limits;
+        const auto now = std::chrono::steady_clock::now();
+        if (limits.deadline != std::chrono::steady_clock::time_point::max() &&
+            now < limits.deadline) {
+            share.deadline =
+                now + (limits.deadline - now) / static_cast<std::int64_t>(blocks.size() - k);
+        }
+        const BlockAnswer answer = solveBlock(block, share, meter);
         result.chosen.insert(result.chosen.end(), answer.cover.begin(), answer.cover.end());
         result.lowerBound += answer.bound;
         stopped = stopped || answer.stopped;

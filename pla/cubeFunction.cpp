@@ -190,9 +190,147 @@ CubeList allCubesMeaning(const pimgen::Cover& cover, char meaning)
     return list;
 }
 
+// Below this many pairs the clash search tries every pair; above it, it
+// splits the cubes on an input first (a few hundred pairs cost less than
+// counting the literals of the cubes).
+constexpr std::size_t CLASH_PAIRS_AT_ONCE = 256;
+
+// The clash search: every cube of the cover under its 1 outputs (on) and
+// its 0 outputs (off), the inputs not split on yet, and the best clash so
+// far (the least later index, then the least earlier one).
+struct ClashSearch {
+    CubeList on;
+    CubeList off;
+    std::vector<std::uint8_t> free; // per input: 1 until the search splits on it
+    OnOffClash best;
+};
+
+// Whether on cube a and off cube b clash: a common output and a common point.
+bool clashes(const ClashSearch& search, std::uint32_t a, std::uint32_t b)
+{
+    const CubeShape& shape = search.on.shape;
+    const std::uint64_t* onCube = cubes::cubeAt(search.on, a);
+    const std::uint64_t* offCube = cubes::cubeAt(search.off, b);
+    return commonOutput(shape, onCube, offCube) >= 0 && inputsMeet(shape, onCube, offCube);
+}
+
+// Takes the pair as the best clash when it clashes and comes first.
+void tryPair(ClashSearch& search, std::uint32_t a, std::uint32_t b)
+{
+    const std::size_t later = a > b ? a : b;
+    const std::size_t earlier = a > b ? b : a;
+    const bool first = !search.best.found || later < search.best.later ||
+                       (later == search.best.later && earlier < search.best.earlier);
+    if (first && clashes(search, a, b)) {
+        search.best = OnOffClash{true, earlier, later, 0};
+    }
+}
+
+// The free input that most cubes of both lists fix (0 or 1), or -1 when
+// none of them fixes any.
+std::int32_t splittingInput(const ClashSearch& search, const std::vector<std::uint32_t>& onCubes,
+                            const std::vector<std::uint32_t>& offCubes)
+{
+    std::int32_t chosen = -1;
+    std::size_t mostFixed = 0;
+    for (std::int32_t input = 0; input < search.on.shape.inputs; ++input) {
+        if (search.free[static_cast<std::size_t>(input)] == 0) {
+            continue;
+        }
+        std::size_t fixed = 0;
+        for (const std::uint32_t index : onCubes) {
+            fixed += cubes::inputCode(cubes::cubeAt(search.on, index), input) != cubes::CODE_DASH;
+        }
+        for (const std::uint32_t index : offCubes) {
+            fixed += cubes::inputCode(cubes::cubeAt(search.off, index), input) != cubes::CODE_DASH;
+        }
+        if (fixed > mostFixed) {
+            mostFixed = fixed;
+            chosen = input;
+        }
+    }
+    return chosen;
+}
+
+// The cubes of indices (of list) that have a point with input at code's
+// value: those that fix it so, and those with a dash there.
+std::vector<std::uint32_t> cubesWith(const CubeList& list,
+                                     const std::vector<std::uint32_t>& indices, std::int32_t input,
+                                     std::uint64_t code)
+{
+    std::vector<std::uint32_t> kept;
+    for (const std::uint32_t index : indices) {
+        if ((cubes::inputCode(cubes::cubeAt(list, index), input) & code) != 0) {
+            kept.push_back(index);
+        }
+    }
+    return kept;
+}
+
+// Finds the first clash between onCubes and offCubes: every pair when they
+// are few or no input splits them, else each half of the input space on
+// its own (a clash has a point, which lies in one half).
+void searchClash(ClashSearch& search, const std::vector<std::uint32_t>& onCubes,
+                 const std::vector<std::uint32_t>& offCubes)
+{
+    if (onCubes.empty() || offCubes.empty()) {
+        return;
+    }
+    const std::int32_t input = onCubes.size() * offCubes.size() <= CLASH_PAIRS_AT_ONCE
+                                   ? -1
+                                   : splittingInput(search, onCubes, offCubes);
+    if (input < 0) {
+        for (const std::uint32_t a : onCubes) {
+            for (const std::uint32_t b : offCubes) {
+                tryPair(search, a, b);
+            }
+        }
+        return;
+    }
+    search.free[static_cast<std::size_t>(input)] = 0;
+    for (const std::uint64_t code : {cubes::CODE_ZERO, cubes::CODE_ONE}) {
+        searchClash(search, cubesWith(search.on, onCubes, input, code),
+                    cubesWith(search.off, offCubes, input, code));
+    }
+    search.free[static_cast<std::size_t>(input)] = 1;
+}
+
 } // namespace
 
 OnOffClash findOnOffClash(const pimgen::Cover& cover)
+{
+    OnOffClash clash;
+    if (cover.type != pimgen::PlaType::fr && cover.type != pimgen::PlaType::fdr) {
+        return clash;
+    }
+    ClashSearch search{allCubesMeaning(cover, '1'), allCubesMeaning(cover, '0'), {}, {}};
+    std::vector<std::uint32_t> onIndices;
+    std::vector<std::uint32_t> offIndices;
+    for (std::size_t index = 0; index < cover.cubes.size(); ++index) {
+        if (cubes::outputsNonEmpty(search.on.shape, cubes::cubeAt(search.on, index))) {
+            onIndices.push_back(static_cast<std::uint32_t>(index));
+        }
+        if (cubes::outputsNonEmpty(search.off.shape, cubes::cubeAt(search.off, index))) {
+            offIndices.push_back(static_cast<std::uint32_t>(index));
+        }
+    }
+    search.free.assign(static_cast<std::size_t>(cover.inputs), 1u);
+    searchClash(search, onIndices, offIndices);
+    if (!search.best.found) {
+        return clash;
+    }
+    clash = search.best;
+    const CubeShape& shape = search.on.shape;
+    clash.output = commonOutput(shape, cubes::cubeAt(search.on, clash.later),
+                                cubes::cubeAt(search.off, clash.earlier));
+    if (clash.output < 0) {
+        clash.output = commonOutput(shape, cubes::cubeAt(search.off, clash.later),
+                                    cubes::cubeAt(search.on, clash.earlier));
+    }
+    return clash;
+}
+
+OnOffClash findOnOffClashPairwise(const pimgen::Cover& cover)
 {
     OnOffClash clash;
     if (cover.type != pimgen::PlaType::fr && cover.type != pimgen::PlaType::fdr) {

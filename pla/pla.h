@@ -48,6 +48,7 @@ struct PlaRead {
     pimgen::Cover cover;
     std::vector<std::int32_t> cubeLines; // the line each cube starts on, from 1
     std::int32_t typeLine = 0;           // the line of .type; 0 when not given
+    std::int32_t phaseLine = 0;          // the line of .phase; 0 when not given
 };
 
 // Where the reader takes its bytes from: a stream, or bytes in memory.
@@ -90,9 +91,13 @@ struct OnOffClash {
     std::int32_t output = 0; // an output that both list, one as 1 and the other as 0
 };
 
-// The clash whose later cube comes first in file order, if any. Types
-// other than fr and fdr give no OFF-set by cubes and never clash.
+// The clash whose later cube comes first in file order (then the earlier
+// one), if any, found by splitting the cubes on their inputs. Types other
+// than fr and fdr give no OFF-set by cubes and never clash.
 OnOffClash findOnOffClash(const pimgen::Cover& cover);
+
+// The same by trying every pair in file order: the oracle of the tests.
+OnOffClash findOnOffClashPairwise(const pimgen::Cover& cover);
 
 // --- expansion to minterms (pla/plaExpand.cpp) ------------------------------
 
@@ -112,10 +117,11 @@ bool functionFromPla(const PlaRead& read, std::int32_t output, pimgen::Function&
 
 // --- writers (pla/plaWriters.cpp) --------------------------------------------
 
-// Appends the rows of primes (of shape inputs, outputs) to text, one line
-// each: the input part, a space, the output part with 1 for each output
-// listed and 0 for the others.
-void appendPrimeRows(const cubes::CubeList& primes, std::string& text);
+// Appends rows first to last - 1 of primes to text, one line each: the
+// input part, a space (none without inputs), the output part with 1 for
+// each output listed and 0 for the others.
+void appendPrimeRows(const cubes::CubeList& primes, std::size_t first, std::size_t last,
+                     std::string& text);
 
 // Appends a PLA header to text: .i, .o, .ilb and .ob when the cover names
 // them, .type when not fd, .phase when given, then .p count.
@@ -125,10 +131,15 @@ void appendPlaHeader(const pimgen::Cover& header, std::size_t count, std::string
 // control characters are escaped, every other byte passes as it is.
 void appendJsonString(const std::string& name, std::string& text);
 
-// Appends a JSON document of the multi-output primes of a cover with
-// header's names: one object, and a line end (see pimgen-pla(1)).
-void appendPrimesJson(const pimgen::Cover& header, const cubes::CubeList& primes,
-                      std::string& text);
+// A JSON document of count multi-output primes of a cover with header's
+// names (see pimgen-pla(1)), in three parts so that a long one can be
+// written as it is made: the head, the primes first to last - 1 of primes
+// (a comma before each but the first of all), and the tail with the line
+// end.
+void appendPrimesJsonHead(const pimgen::Cover& header, std::size_t count, std::string& text);
+void appendPrimesJsonRows(const cubes::CubeList& primes, std::size_t first, std::size_t last,
+                          std::string& text);
+void appendPrimesJsonTail(std::string& text);
 
 // Appends one JSON object and a line end to text: the output's name, the
 // variable count, the prime count and the primes (of a one-output list) as

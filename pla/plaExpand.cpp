@@ -15,7 +15,7 @@ namespace
 // What a cube's output character adds to that output's function.
 enum class PointRole : std::uint8_t { none, on, dontCare, off };
 
-// A set of points of the input space of a type fr or fdr file, one bit each.
+// A set of points of the input space, one bit each.
 using PointBits = std::vector<std::uint32_t>;
 
 // ON and OFF change places for an output whose phase is 0.
@@ -176,10 +176,13 @@ bool outputFits(const PlaRead& read, std::int32_t output, PlaError& error)
 {
     const PointRole rest = outputRestRole(read, output);
     if (rest != PointRole::off && read.cover.inputs > PLA_MAX_COMPLETED_INPUTS) {
-        error = outputError(read, output, read.typeLine,
-                            std::string("the rest of the 2^") + std::to_string(read.cover.inputs) +
-                                " input points is " + roleName(rest) +
-                                " for this type and phase; the limit is 2^26 points");
+        const bool swapped = swappedOutput(read, output);
+        const std::string cause =
+            std::string("type ") + plaTypeName(read.cover.type) + (swapped ? " with phase 0" : "");
+        error =
+            outputError(read, output, swapped ? read.phaseLine : read.typeLine,
+                        cause + " makes the rest of the 2^" + std::to_string(read.cover.inputs) +
+                            " input points " + roleName(rest) + "; the limit is 2^26 points");
         return false;
     }
     std::int64_t total = 0;

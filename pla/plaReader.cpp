@@ -38,7 +38,6 @@ struct ReadState {
     std::int32_t outputLine = 0;      // .o
     std::int32_t inputNamesLine = 0;  // .ilb
     std::int32_t outputNamesLine = 0; // .ob
-    std::int32_t phaseLine = 0;       // .phase
     std::string pending;              // the characters of the cube being gathered
     std::int32_t pendingLine = 0;     // the line that cube started on
     bool ended = false;               // .e or .end was read
@@ -249,7 +248,7 @@ bool readType(const std::vector<std::string>& words, ReadState& state, PlaRead& 
 bool readPhase(const std::vector<std::string>& words, ReadState& state, PlaRead& read,
                std::string& problem)
 {
-    if (!givenOnce(state.phaseLine, state, words[0], problem)) {
+    if (!givenOnce(read.phaseLine, state, words[0], problem)) {
         return false;
     }
     if (state.outputLine == 0) {

@@ -77,10 +77,11 @@ void appendJsonString(const std::string& name, std::string& text)
     text += '"';
 }
 
-void appendPrimeRows(const cubes::CubeList& primes, std::string& text)
+void appendPrimeRows(const cubes::CubeList& primes, std::size_t first, std::size_t last,
+                     std::string& text)
 {
     const cubes::CubeShape& shape = primes.shape;
-    for (std::size_t index = 0; index < cubes::cubeCount(primes); ++index) {
+    for (std::size_t index = first; index < last; ++index) {
         const std::uint64_t* prime = cubes::cubeAt(primes, index);
         text += inputText(shape, prime);
         text += shape.inputs > 0 ? " " : "";
@@ -107,9 +108,8 @@ void appendPlaHeader(const pimgen::Cover& header, std::size_t count, std::string
     text += ".p " + std::to_string(count) + '\n';
 }
 
-void appendPrimesJson(const pimgen::Cover& header, const cubes::CubeList& primes, std::string& text)
+void appendPrimesJsonHead(const pimgen::Cover& header, std::size_t count, std::string& text)
 {
-    const cubes::CubeShape& shape = primes.shape;
     text += "{\"inputs\":" + std::to_string(header.inputs);
     text += ",\"outputs\":" + std::to_string(header.outputs) + ",\"inputNames\":";
     appendJsonNames(
@@ -117,12 +117,21 @@ void appendPrimesJson(const pimgen::Cover& header, const cubes::CubeList& primes
     text += ",\"outputNames\":";
     appendJsonNames(
         header.outputs, [&](std::int32_t output) { return plaOutputName(header, output); }, text);
-    text += ",\"primeCount\":" + std::to_string(cubes::cubeCount(primes)) + ",\"primes\":[";
-    for (std::size_t index = 0; index < cubes::cubeCount(primes); ++index) {
+    text += ",\"primeCount\":" + std::to_string(count) + ",\"primes\":[";
+}
+
+void appendPrimesJsonRows(const cubes::CubeList& primes, std::size_t first, std::size_t last,
+                          std::string& text)
+{
+    for (std::size_t index = first; index < last; ++index) {
         const std::uint64_t* prime = cubes::cubeAt(primes, index);
         text += index == 0 ? "[\"" : ",[\"";
-        text += inputText(shape, prime) + "\",\"" + outputText(shape, prime) + "\"]";
+        text += inputText(primes.shape, prime) + "\",\"" + outputText(primes.shape, prime) + "\"]";
     }
+}
+
+void appendPrimesJsonTail(std::string& text)
+{
     text += "]}\n";
 }
 

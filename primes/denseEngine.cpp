@@ -264,6 +264,7 @@ void appendRun(DenseWalk& walk, const PrimeRun& run, ChunkCursor& cursor,
         for (std::size_t entry = cursor.entry; entry < end; ++entry) {
             primes.push_back(MaskCube{ones[entry], run.dashes});
         }
+        tickMeter(*walk.meter, static_cast<std::int64_t>(end - cursor.entry));
         left -= static_cast<std::uint32_t>(end - cursor.entry);
         cursor.entry = end;
         if (end == ones.size()) {

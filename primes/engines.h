@@ -33,11 +33,11 @@ constexpr std::int32_t WORD_WIDTH = 6;
 std::vector<MaskCube> densePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
                                   WorkMeter& meter);
 
-// Shannon expansion on the highest variable, on sorted point arrays. With
-// denseLeaves set, sub-functions that preferDense picks go to densePrimes;
-// without, the recursion runs alone.
+// Shannon expansion on the highest variable, on sorted point arrays.
+// Sub-functions that preferDense picks go to denseLeaves when it is not
+// null; with null, the recursion runs alone.
 std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
-                                      bool denseLeaves, WorkMeter& meter);
+                                      PrimeEngineRun denseLeaves, WorkMeter& meter);
 
 // The engine pick for a sub-function f over v variables whose halves hold
 // lowSize and highSize points, commonSize of them in both: true when the
@@ -45,11 +45,10 @@ std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, 
 bool preferDense(PointSpan f, std::size_t lowSize, std::size_t highSize, std::size_t commonSize,
                  std::int32_t v);
 
-// The automatic engine: picks the dense walk, the recursion alone (unions of
-// cubes, sparse and monotone functions), or the recursion that picks again
-// for each sub-function, for the whole function (pickEngine.cpp).
-std::vector<MaskCube> automaticPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
-                                      WorkMeter& meter);
+// The automatic engine (automaticPrimes, declared in primes.h) picks the
+// dense walk, the recursion alone (unions of cubes, sparse and monotone
+// functions), or the recursion that picks again for each sub-function, for
+// the whole function (pickEngine.cpp).
 
 // The input terms as the engines and the order see them.
 struct InputIndex {
@@ -72,3 +71,8 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
 // mask. Adds a table of last positions to index where that pays.
 std::vector<MaskCube> reportOrder(InputIndex& index, std::vector<MaskCube> primes,
                                   WorkMeter& meter);
+
+// The same order handed to release a block at a time, each as soon as it
+// is final (primeOrder.cpp).
+void releaseInReportOrder(InputIndex& index, std::vector<MaskCube> primes, WorkMeter& meter,
+                          const PrimeBlocks& release);

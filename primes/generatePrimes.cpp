@@ -12,18 +12,30 @@ namespace
 // The engine's share of the progress; the order takes the rest.
 constexpr double ENGINE_SHARE = 0.8;
 
-std::vector<MaskCube> runEngine(PrimeEngine engine, const InputIndex& index, WorkMeter& meter)
+// The points of the function and its primes from the engine, with the
+// engine's share of the progress.
+std::vector<MaskCube> enginePrimes(const InputIndex& index, PrimeEngine engine, WorkMeter& meter)
 {
-    if (engine == PrimeEngine::dense && index.width <= DENSE_MAX_WIDTH) {
-        return densePrimes(index.points, index.width, meter);
-    }
-    if (engine == PrimeEngine::recursive) {
-        return recursivePrimes(index.points, index.width, false, meter);
-    }
-    return automaticPrimes(index.points, index.width, meter);
+    const PrimeEngineName* const entry = primeEngineEntry(engine);
+    const PrimeEngineRun run = entry != nullptr ? entry->run : automaticPrimes;
+    startPhase(meter, ENGINE_SHARE);
+    return run(index.points, index.width, meter);
 }
 
 } // namespace
+
+std::vector<MaskCube> denseAlonePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
+                                       WorkMeter& meter)
+{
+    return width <= DENSE_MAX_WIDTH ? densePrimes(points, width, meter)
+                                    : automaticPrimes(points, width, meter);
+}
+
+std::vector<MaskCube> recursiveAlonePrimes(const std::vector<std::uint32_t>& points,
+                                           std::int32_t width, WorkMeter& meter)
+{
+    return recursivePrimes(points, width, nullptr, meter);
+}
 
 std::vector<MaskCube> primesInReportOrder(std::int32_t n, const std::vector<std::int32_t>& minterms,
                                           const std::vector<std::int32_t>& dontCares,
@@ -33,8 +45,20 @@ std::vector<MaskCube> primesInReportOrder(std::int32_t n, const std::vector<std:
     if (index.points.empty()) {
         return {};
     }
-    startPhase(meter, ENGINE_SHARE);
-    std::vector<MaskCube> primes = runEngine(engine, index, meter);
+    std::vector<MaskCube> primes = enginePrimes(index, engine, meter);
     startPhase(meter, 1.0 - ENGINE_SHARE);
     return reportOrder(index, std::move(primes), meter);
+}
+
+void releasePrimesInReportOrder(std::int32_t n, const std::vector<std::int32_t>& minterms,
+                                const std::vector<std::int32_t>& dontCares, PrimeEngine engine,
+                                WorkMeter& meter, const PrimeBlocks& release)
+{
+    InputIndex index = makeInputIndex(n, minterms, dontCares, meter);
+    if (index.points.empty()) {
+        return;
+    }
+    std::vector<MaskCube> primes = enginePrimes(index, engine, meter);
+    startPhase(meter, 1.0 - ENGINE_SHARE);
+    releaseInReportOrder(index, std::move(primes), meter, release);
 }

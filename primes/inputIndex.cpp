@@ -8,20 +8,17 @@ namespace
 {
 
 // The index as it is built: terms come ascending by mask, and by position
-// within a mask. Every array has room for one entry per term; finishIndex
-// cuts them to the points.
+// within a mask. byPoint has room for one entry per term; the arrays per
+// point grow with the points, so that copies of a few minterms cost no more
+// than their entries.
 struct IndexBuilder {
     InputIndex& index;
-    std::size_t points; // distinct masks so far
 };
 
 IndexBuilder startIndex(InputIndex& index, std::size_t count)
 {
     index.byPoint.resize(count);
-    index.points.resize(count);
-    index.runStart.resize(count + 1u);
-    index.lastInput.resize(count);
-    return IndexBuilder{index, 0u};
+    return IndexBuilder{index};
 }
 
 // Adds the input term at position, the entry-th in the order of the index.
@@ -29,22 +26,19 @@ void addTerm(IndexBuilder& builder, std::uint32_t mask, std::size_t position, st
 {
     InputIndex& index = builder.index;
     const std::int32_t at = static_cast<std::int32_t>(position);
-    if (builder.points == 0u || index.points[builder.points - 1u] != mask) {
-        index.points[builder.points] = mask;
-        index.runStart[builder.points] = static_cast<std::int32_t>(entry);
-        ++builder.points;
+    if (index.points.empty() || index.points.back() != mask) {
+        index.points.push_back(mask);
+        index.runStart.push_back(static_cast<std::int32_t>(entry));
+        index.lastInput.push_back(at);
     }
     index.byPoint[entry] = at;
-    index.lastInput[builder.points - 1u] = at;
+    index.lastInput.back() = at;
 }
 
 void finishIndex(IndexBuilder& builder)
 {
     InputIndex& index = builder.index;
-    index.points.resize(builder.points);
-    index.lastInput.resize(builder.points);
-    index.runStart.resize(builder.points + 1u);
-    index.runStart.back() = static_cast<std::int32_t>(index.byPoint.size());
+    index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
 }
 
 bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask)

@@ -1,6 +1,6 @@
 // The engine pick: which engine finds the primes of a function, and of each
 // sub-function of the recursion. The rule, and the measurements behind each
-// of its conditions, are in the README's section on how the primes are found.
+// of its conditions, are in doc/engines.md, on how the primes are found.
 
 #include "engines.h"
 
@@ -125,8 +125,8 @@ double excessNeighbours(PointSpan f, std::int32_t v, std::size_t mostSamples)
 // log2(density). Sparse unions keep to few primes, which the recursion finds
 // in a merge each; dense ones overlap into many primes, and the dense walk's
 // bitmaps cost the same for any number of them. Measured on unions of 64 to
-// 4,096 cubes of 6 to 12 dashes over 20 to 24 variables (the README has the
-// table): at a density of 1/60 the recursion is faster from 6.3 on (1.3 to 5
+// 4,096 cubes of 6 to 12 dashes over 20 to 24 variables (doc/engines.md has
+// the table): at a density of 1/60 the recursion is faster from 6.3 on (1.3 to 5
 // times at 6.3 to 10.2), at 1/14 from about 10 (dense 2 times faster at 7.7,
 // 1.2 to 1.3 at 9.5, the recursion 2.2 at 11.2), at 1/4 dense is faster up to
 // 9.2 (3 to 7 times), and adder sum bits at density 1/2 (6 to 7) are 1.5 to 3
@@ -251,12 +251,14 @@ std::vector<MaskCube> automaticPrimes(const std::vector<std::uint32_t>& points, 
                                       WorkMeter& meter)
 {
     if (points.size() < 2u) {
-        return recursivePrimes(points, width, true, meter);
+        return recursivePrimes(points, width, densePrimes, meter);
     }
     const std::int32_t varying = bitLength(points.front() ^ points.back());
     const WholePick pick = pickForWhole(PointSpan{points.data(), points.size()}, varying);
     if (pick != WholePick::dense) {
-        return recursivePrimes(points, width, pick == WholePick::recursionWithDenseParts, meter);
+        return recursivePrimes(points, width,
+                               pick == WholePick::recursionWithDenseParts ? densePrimes : nullptr,
+                               meter);
     }
     if (varying == width) {
         return densePrimes(points, width, meter);

@@ -24,6 +24,7 @@
 #include "wordBits.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -31,6 +32,10 @@ namespace
 
 // The most dashes, and the most 1s, that a prime over 32 bits can have.
 constexpr std::int32_t MOST_BITS = 32;
+
+// Point entries handed over at a time when the order releases them: a
+// block on the stack of 8 KiB.
+constexpr std::size_t RELEASE_BLOCK = 1024;
 
 // A rank: generation g and group as one number that grows down the report,
 // (MOST_BITS - g) * (MOST_BITS + 1) + (MOST_BITS - group).
@@ -75,17 +80,22 @@ constexpr std::int32_t TABLE_MAX_WIDTH = 24;
 
 // Builds the table of last positions where it pays: it is not too large
 // for the points, and the primes will look up many points.
-void buildTable(InputIndex& index, std::size_t primes)
+void buildTable(InputIndex& index, std::size_t primes, WorkMeter& meter)
 {
     const std::size_t size = std::size_t{1} << static_cast<std::uint32_t>(index.width);
     if (index.width > TABLE_MAX_WIDTH || size > TABLE_ENTRIES_PER_POINT * index.points.size() ||
         4u * primes < index.points.size()) {
         return;
     }
-    index.table.assign(size, -1);
-    for (std::size_t point = 0; point < index.points.size(); ++point) {
-        index.table[index.points[point]] = index.lastInput[point];
-    }
+    index.table.reserve(size);
+    forEachSlice(meter, size, [&](std::size_t from, std::size_t to) {
+        index.table.insert(index.table.end(), to - from, -1);
+    });
+    forEachSlice(meter, index.points.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t point = from; point < to; ++point) {
+            index.table[index.points[point]] = index.lastInput[point];
+        }
+    });
 }
 
 // The number of the point whose mask is given; the mask is a point.
@@ -152,11 +162,18 @@ constexpr ZigzagTable ZIGZAGS = makeZigzags();
 // below hold the primes with dashes.
 constexpr std::uint32_t FIRST_POINT_RANK = MOST_BITS * (MOST_BITS + 1);
 
-// Working room of count records that are all written before any is read:
-// not cleared, which for millions of primes would be a pass of its own.
-template <typename Record> std::unique_ptr<Record[]> makeWorkingRoom(std::size_t count)
+// Working room of count records that are all written before any is read.
+// Its pages are touched here, in slices between looks at the flag: the
+// scattered writes of a sort into fresh memory would otherwise take a page
+// fault each, tens of milliseconds for millions of primes that no flag stops.
+template <typename Record>
+std::unique_ptr<Record[]> makeWorkingRoom(std::size_t count, WorkMeter& meter)
 {
-    return std::unique_ptr<Record[]>(new Record[count]);
+    std::unique_ptr<Record[]> room(new Record[count]);
+    forEachSlice(meter, count, [&](std::size_t from, std::size_t to) {
+        std::memset(static_cast<void*>(room.get() + from), 0, (to - from) * sizeof(Record));
+    });
+    return room;
 }
 
 // Turns counts[k], the number of records of key k - 1, into the place of
@@ -174,23 +191,29 @@ void startsFromCounts(std::vector<std::size_t>& counts)
 void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& from,
                         std::size_t count, MaskCube* to, std::uint32_t* keys, WorkMeter& meter)
 {
-    const std::int64_t units = static_cast<std::int64_t>(count);
-    std::vector<std::size_t> starts(index.byPoint.size() + 1u, 0u);
-    for (std::size_t at = 0; at < count; ++at) {
-        keys[at] = lastPosition(index, from[at].ones);
-        ++starts[keys[at] + 1u];
-    }
-    tickMeter(meter, units);
+    std::vector<std::size_t> starts;
+    starts.reserve(index.byPoint.size() + 1u);
+    forEachSlice(meter, index.byPoint.size() + 1u, [&](std::size_t first, std::size_t last) {
+        starts.insert(starts.end(), last - first, 0u); // a slice at a time: megabytes of zeros
+    });
+    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
+        for (std::size_t at = first; at < last; ++at) {
+            keys[at] = lastPosition(index, from[at].ones);
+            ++starts[keys[at] + 1u];
+        }
+    });
     startsFromCounts(starts);
-    for (std::size_t at = 0; at < count; ++at) {
-        const std::size_t place = starts[keys[at]]++;
-        to[place] = from[at];
-    }
-    tickMeter(meter, units);
-    for (std::size_t at = 0; at < count; ++at) {
-        keys[at] = rankOf(to[at]);
-    }
-    tickMeter(meter, units);
+    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
+        for (std::size_t at = first; at < last; ++at) {
+            const std::size_t place = starts[keys[at]]++;
+            to[place] = from[at];
+        }
+    });
+    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
+        for (std::size_t at = first; at < last; ++at) {
+            keys[at] = rankOf(to[at]);
+        }
+    });
 }
 
 // Where each rank from lowest on starts among the primes, then their number:
@@ -214,15 +237,18 @@ void sortByRank(const MaskCube* from, std::size_t count, const std::uint32_t* ra
     const std::uint32_t lowest = starts.lowest;
     std::vector<std::size_t>& at = starts.fromLowest;
     at.assign(RANK_COUNT + 1u - lowest, 0u);
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        ++at[ranks[entry] + 1u - lowest];
-    }
-    tickMeter(meter, static_cast<std::int64_t>(count));
+    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
+        for (std::size_t entry = first; entry < last; ++entry) {
+            ++at[ranks[entry] + 1u - lowest];
+        }
+    });
     startsFromCounts(at);
     std::vector<std::size_t> next(at.begin(), at.end() - 1);
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        to[next[ranks[entry] - lowest]++] = from[entry];
-    }
+    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
+        for (std::size_t entry = first; entry < last; ++entry) {
+            to[next[ranks[entry] - lowest]++] = from[entry];
+        }
+    });
 }
 
 // rankBit[j] = 2^r when P0[corner + 2^j] is the r-th smallest (from 0) over
@@ -436,10 +462,15 @@ void orderSharedCorner(const InputIndex& index, MaskCube* first, std::size_t cou
 // 0-corners: turned round in odd generations, and each run of one 0-corner
 // put in the order of its neighbour keys.
 void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::size_t count,
-               TieScratch& scratch)
+               TieScratch& scratch, WorkMeter& meter)
 {
     if (descending) {
-        std::reverse(first, first + count);
+        // Turned round a slice of pairs at a time: a rank may hold millions.
+        forEachSlice(meter, count / 2u, [&](std::size_t from, std::size_t to) {
+            for (std::size_t at = from; at < to; ++at) {
+                std::swap(first[at], first[count - 1u - at]);
+            }
+        });
     }
     std::size_t start = 0;
     while (start < count) {
@@ -450,6 +481,9 @@ void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::s
         if (end - start > 1u) {
             orderSharedCorner(index, first + start, end - start, scratch);
         }
+        // A run of shared corners costs its sort: about its size times its dashes.
+        tickMeter(meter,
+                  static_cast<std::int64_t>(end - start) * (1 + bitCount(first[start].dashes)));
         start = end;
     }
 }
@@ -457,35 +491,41 @@ void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::s
 // The primes with dashes, in the report's order, at the front of primes,
 // and the masks of those without in pointPrimes: all by P0 of their
 // 0-corners, then by rank, keeping that order (generation 0 comes last),
-// then each rank of primes with dashes on its own.
+// then each rank of primes with dashes on its own. Each rank goes to
+// release (if not empty) as soon as it is in order.
 void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
-                 std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter)
+                 std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter,
+                 const PrimeBlocks& release)
 {
     const std::size_t count = primes.size();
     RankStarts starts;
     starts.lowest = lowestRank(index.width);
     {
-        const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count);
-        const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count);
+        const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count, meter);
+        const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count, meter);
         sortByLastPosition(index, primes, count, byPosition.get(), keys.get(), meter);
         sortByRank(byPosition.get(), count, keys.get(), starts, primes, meter);
-        tickMeter(meter, static_cast<std::int64_t>(count));
     }
     // Without variables every prime is a point: the ranks start past the first point rank.
     const std::size_t dashed = starts.at(std::max(FIRST_POINT_RANK, starts.lowest));
-    for (std::size_t at = dashed; at < count; ++at) {
-        pointPrimes.push_back(primes[at].ones);
-    }
+    pointPrimes.reserve(count - dashed);
+    forEachSlice(meter, count - dashed, [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = dashed + from; at < dashed + to; ++at) {
+            pointPrimes.push_back(primes[at].ones);
+        }
+    });
     primes.resize(dashed);
     TieScratch scratch;
     for (std::uint32_t rank = starts.lowest; rank < FIRST_POINT_RANK; ++rank) {
         const std::size_t size = starts.at(rank + 1u) - starts.at(rank);
         if (size > 1u) {
             orderRank(index, rankRunsDescending(rank), primes.data() + starts.at(rank), size,
-                      scratch);
-            tickMeter(meter, static_cast<std::int64_t>(size));
+                      scratch, meter);
             setPhaseDone(meter,
                          static_cast<double>(starts.at(rank + 1u)) / static_cast<double>(dashed));
+        }
+        if (size > 0u && release) {
+            release(primes.data() + starts.at(rank), size);
         }
     }
 }
@@ -493,80 +533,119 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
 // ---- generation 0 --------------------------------------------------------------
 
 // The mask of every input position.
-std::vector<std::uint32_t> masksByPosition(const InputIndex& index)
+std::vector<std::uint32_t> masksByPosition(const InputIndex& index, WorkMeter& meter)
 {
     std::vector<std::uint32_t> maskAt(index.byPoint.size());
-    for (std::size_t point = 0; point < index.points.size(); ++point) {
-        for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-             ++entry) {
-            maskAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
-                index.points[point];
+    forEachSlice(meter, index.points.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t point = from; point < to; ++point) {
+            for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
+                 ++entry) {
+                maskAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
+                    index.points[point];
+            }
         }
-    }
+        // The copies of the slice's points are work too.
+        tickMeter(meter, index.runStart[to] - index.runStart[from]);
+    });
     return maskAt;
 }
 
-// The mask of every input position that holds a prime, 0 at the others.
 // primeAt[position] is 1 when the input term at position is a prime.
 std::vector<std::uint8_t> primePositions(const InputIndex& index,
-                                         std::vector<std::uint32_t>& pointPrimes)
+                                         std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter)
 {
     std::vector<std::uint8_t> primeAt(index.byPoint.size(), 0u);
     radixSort(
         pointPrimes, [](std::uint32_t mask) { return mask; },
-        static_cast<std::uint32_t>(index.width));
+        static_cast<std::uint32_t>(index.width),
+        [&meter](std::size_t records) { tickMeter(meter, static_cast<std::int64_t>(records)); });
     std::size_t point = 0;
-    for (const std::uint32_t mask : pointPrimes) {
-        while (index.points[point] != mask) {
-            ++point;
+    forEachSlice(meter, pointPrimes.size(), [&](std::size_t from, std::size_t to) {
+        std::int64_t copies = 0;
+        for (std::size_t at = from; at < to; ++at) {
+            while (index.points[point] != pointPrimes[at]) {
+                ++point;
+            }
+            for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
+                 ++entry) {
+                primeAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
+                    1u;
+            }
+            copies += index.runStart[point + 1] - index.runStart[point];
         }
-        for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-             ++entry) {
-            primeAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] = 1u;
-        }
-    }
+        tickMeter(meter, copies);
+    });
     return primeAt;
 }
 
-// Generation 0 from out[from] on: each prime point once per input copy, in
-// input order, the groups from the most 1s down (a counting sort by group).
-void writePointEntries(const InputIndex& index, std::vector<std::uint32_t> pointPrimes,
-                       std::vector<MaskCube>& out, std::size_t from)
+// Generation 0: each prime point once per input copy, in input order, the
+// groups from the most 1s down (a counting sort by group), as masks.
+std::vector<std::uint32_t> pointEntries(const InputIndex& index,
+                                        std::vector<std::uint32_t> pointPrimes, WorkMeter& meter)
 {
     if (pointPrimes.empty()) {
-        out.resize(from);
-        return;
+        return {};
     }
-    const std::vector<std::uint8_t> primeAt = primePositions(index, pointPrimes);
+    const std::vector<std::uint8_t> primeAt = primePositions(index, pointPrimes, meter);
     std::vector<std::uint32_t>().swap(pointPrimes);
-    const std::vector<std::uint32_t> maskAt = masksByPosition(index);
+    const std::vector<std::uint32_t> maskAt = masksByPosition(index, meter);
     std::size_t starts[MOST_BITS + 2] = {};
-    for (std::size_t position = 0; position < primeAt.size(); ++position) {
-        if (primeAt[position] != 0u) {
-            ++starts[MOST_BITS + 1 - bitCount(maskAt[position])];
+    forEachSlice(meter, primeAt.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t position = from; position < to; ++position) {
+            if (primeAt[position] != 0u) {
+                ++starts[MOST_BITS + 1 - bitCount(maskAt[position])];
+            }
         }
-    }
-    starts[0] = from;
+    });
     for (std::int32_t group = 0; group <= MOST_BITS; ++group) {
         starts[group + 1] += starts[group];
     }
-    out.resize(starts[MOST_BITS + 1]);
-    for (std::size_t position = 0; position < primeAt.size(); ++position) {
-        if (primeAt[position] != 0u) {
-            const std::uint32_t mask = maskAt[position];
-            out[starts[MOST_BITS - bitCount(mask)]++] = MaskCube{mask, 0u};
+    std::vector<std::uint32_t> entries(starts[MOST_BITS + 1]);
+    forEachSlice(meter, primeAt.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t position = from; position < to; ++position) {
+            if (primeAt[position] != 0u) {
+                const std::uint32_t mask = maskAt[position];
+                entries[starts[MOST_BITS - bitCount(mask)]++] = mask;
+            }
         }
-    }
+    });
+    return entries;
 }
 
 } // namespace
 
 std::vector<MaskCube> reportOrder(InputIndex& index, std::vector<MaskCube> primes, WorkMeter& meter)
 {
-    buildTable(index, primes.size());
-    tickMeter(meter, static_cast<std::int64_t>(primes.size()));
+    buildTable(index, primes.size(), meter);
     std::vector<std::uint32_t> pointPrimes;
-    orderDashed(index, primes, pointPrimes, meter);
-    writePointEntries(index, std::move(pointPrimes), primes, primes.size());
+    orderDashed(index, primes, pointPrimes, meter, PrimeBlocks());
+    const std::vector<std::uint32_t> entries = pointEntries(index, std::move(pointPrimes), meter);
+    const std::size_t dashed = primes.size();
+    primes.resize(dashed + entries.size());
+    forEachSlice(meter, entries.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            primes[dashed + at] = MaskCube{entries[at], 0u};
+        }
+    });
     return primes;
+}
+
+void releaseInReportOrder(InputIndex& index, std::vector<MaskCube> primes, WorkMeter& meter,
+                          const PrimeBlocks& release)
+{
+    buildTable(index, primes.size(), meter);
+    std::vector<std::uint32_t> pointPrimes;
+    orderDashed(index, primes, pointPrimes, meter, release);
+    std::vector<MaskCube>().swap(primes); // released: only the point entries are left
+    const std::vector<std::uint32_t> entries = pointEntries(index, std::move(pointPrimes), meter);
+    MaskCube block[RELEASE_BLOCK];
+    for (std::size_t from = 0; from < entries.size(); from += RELEASE_BLOCK) {
+        const std::size_t count =
+            entries.size() - from < RELEASE_BLOCK ? entries.size() - from : RELEASE_BLOCK;
+        for (std::size_t at = 0; at < count; ++at) {
+            block[at] = MaskCube{entries[from + at], 0u};
+        }
+        release(block, count);
+        tickMeter(meter, static_cast<std::int64_t>(count));
+    }
 }

@@ -19,8 +19,24 @@ constexpr std::uint32_t RADIX_BITS = 11;
 // Up to this many records a merge sort takes fewer steps than the counts.
 constexpr std::size_t RADIX_MIN_RECORDS = 256;
 
+// Records of a pass between two calls of the caller's afterSlice: a few
+// hundred microseconds of moves.
+constexpr std::size_t RADIX_SLICE = std::size_t{1} << 16;
+
+// Calls work(from, to) on the slices of [0, count), then afterSlice with
+// the slice's size.
+template <typename AfterSlice, typename Work>
+void inSlices(std::size_t count, AfterSlice& afterSlice, Work work)
+{
+    for (std::size_t from = 0; from < count; from += RADIX_SLICE) {
+        const std::size_t to = count - from > RADIX_SLICE ? from + RADIX_SLICE : count;
+        work(from, to);
+        afterSlice(to - from);
+    }
+}
+
 // Sorts records by keyOf(record), which has at most keyBits bits, calling
-// afterPass(records.size()) after each pass over the records.
+// afterPass(records) after every RADIX_SLICE records of each pass over them.
 template <typename Record, typename KeyOf, typename AfterPass>
 void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
                AfterPass afterPass)
@@ -40,14 +56,15 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
     const std::size_t buckets = std::size_t{1} << digitBits;
     const std::size_t digitMask = buckets - 1u;
     std::vector<std::size_t> starts(passes * buckets, 0u);
-    for (const Record& record : records) {
-        const std::uint64_t key = keyOf(record);
-        for (std::uint32_t pass = 0; pass < passes; ++pass) {
-            ++starts[pass * buckets +
-                     (static_cast<std::size_t>(key >> (pass * digitBits)) & digitMask)];
+    inSlices(records.size(), afterPass, [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            const std::uint64_t key = keyOf(records[at]);
+            for (std::uint32_t pass = 0; pass < passes; ++pass) {
+                ++starts[pass * buckets +
+                         (static_cast<std::size_t>(key >> (pass * digitBits)) & digitMask)];
+            }
         }
-    }
-    afterPass(records.size());
+    });
     std::vector<Record> buffer(records.size());
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         std::size_t* const start = &starts[pass * buckets];
@@ -61,11 +78,14 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
             total += count;
         }
         const std::uint32_t shift = pass * digitBits;
-        for (const Record& record : records) {
-            buffer[start[static_cast<std::size_t>(keyOf(record) >> shift) & digitMask]++] = record;
-        }
+        inSlices(records.size(), afterPass, [&](std::size_t from, std::size_t to) {
+            for (std::size_t at = from; at < to; ++at) {
+                const Record record = records[at];
+                buffer[start[static_cast<std::size_t>(keyOf(record) >> shift) & digitMask]++] =
+                    record;
+            }
+        });
         records.swap(buffer);
-        afterPass(records.size());
     }
 }
 

@@ -42,7 +42,7 @@ struct MemoEntry {
 };
 
 struct Recursion {
-    bool denseLeaves;
+    PrimeEngineRun denseLeaves; // null: the recursion alone
     std::unordered_multimap<std::uint64_t, MemoEntry> memo;
     std::size_t memoSize; // points and primes held by memo
     WorkMeter& meter;
@@ -185,7 +185,7 @@ KeyList denseKeys(Recursion& recursion, PointSpan f, std::int32_t v)
     for (std::uint32_t& point : points) {
         point &= mask;
     }
-    const std::vector<MaskCube> cubes = densePrimes(points, v, recursion.meter);
+    const std::vector<MaskCube> cubes = recursion.denseLeaves(points, v, recursion.meter);
     KeyList keys;
     keys.reserve(cubes.size());
     for (const MaskCube& cube : cubes) {
@@ -226,7 +226,7 @@ KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
         return keys;
     }
     const std::vector<std::uint32_t> both = commonValues(f0, f1, x - 1u);
-    if (recursion.denseLeaves && preferDense(f, f0.size, f1.size, both.size(), v)) {
+    if (recursion.denseLeaves != nullptr && preferDense(f, f0.size, f1.size, both.size(), v)) {
         return denseKeys(recursion, f, v);
     }
     return expandParts(recursion, f0, f1, both, v);
@@ -311,7 +311,7 @@ std::vector<MaskCube> cubesOfKeys(const KeyList& keys)
 } // namespace
 
 std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, std::int32_t width,
-                                      bool denseLeaves, WorkMeter& meter)
+                                      PrimeEngineRun denseLeaves, WorkMeter& meter)
 {
     const PointSpan whole{points.data(), points.size()};
     Recursion recursion{denseLeaves, {}, 0u, meter, whole};

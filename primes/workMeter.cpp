@@ -5,8 +5,8 @@ WorkMeter makeWorkMeter(const std::atomic<bool>* cancel,
 {
     const auto now = std::chrono::steady_clock::now();
     const bool reports = progress != nullptr && *progress;
-    return WorkMeter{cancel, reports ? progress : nullptr, CHECK_UNITS, 0.0, 0.0, 0.0, 0.0, now,
-                     now};
+    return WorkMeter{
+        cancel, reports ? progress : nullptr, CHECK_UNITS, 0.0, 0.0, 0.0, 0.0, 1.0, now, now, 0, 0};
 }
 
 WorkMeter quietWorkMeter()
@@ -17,7 +17,9 @@ WorkMeter quietWorkMeter()
 void checkWorkMeter(WorkMeter& meter)
 {
     meter.untilCheck = CHECK_UNITS;
-    if (meter.cancel != nullptr && meter.cancel->load(std::memory_order_relaxed)) {
+    ++meter.checks;
+    if ((meter.cancel != nullptr && meter.cancel->load(std::memory_order_relaxed)) ||
+        meter.checks == meter.stopAtCheck) {
         throw GenerationCancelled{};
     }
     if (meter.progress == nullptr) {
@@ -28,7 +30,8 @@ void checkWorkMeter(WorkMeter& meter)
         return;
     }
     meter.lastReport = now;
-    const double fraction = meter.phaseStart + meter.phaseWidth * meter.phaseDone;
+    const double done = meter.phaseStart + meter.phaseWidth * meter.phaseDone;
+    const double fraction = done < RUNNING_FRACTION_CAP ? done : RUNNING_FRACTION_CAP;
     if (fraction > meter.reported) {
         meter.reported = fraction;
     }
@@ -38,7 +41,7 @@ void checkWorkMeter(WorkMeter& meter)
 void startPhase(WorkMeter& meter, double share)
 {
     meter.phaseStart += meter.phaseWidth; // the phase before has ended
-    meter.phaseWidth = share;
+    meter.phaseWidth = share * meter.scale;
     meter.phaseDone = 0.0;
     checkWorkMeter(meter);
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -25,6 +26,10 @@ constexpr std::int64_t CHECK_UNITS = std::int64_t{1} << 16;
 // The least time between two progress reports, and before the first.
 constexpr std::chrono::milliseconds PROGRESS_INTERVAL{250};
 
+// The most that a running call reports: 1 comes only from the caller, once
+// everything, the last byte written or the last prime visited, is done.
+constexpr double RUNNING_FRACTION_CAP = 0.99;
+
 struct WorkMeter {
     const std::atomic<bool>* cancel;               // not owned; may be null
     const std::function<void(double)>* progress;   // not owned; null or empty for none
@@ -33,8 +38,11 @@ struct WorkMeter {
     double phaseWidth;                             // share of the whole the running phase has
     double phaseDone;                              // fraction of the running phase done, 0 to 1
     double reported;                               // the last fraction handed to progress
+    double scale;                                  // multiplies the shares that startPhase gets
     std::chrono::steady_clock::time_point started; // of the generation
     std::chrono::steady_clock::time_point lastReport;
+    std::int64_t checks;      // looks at the flag so far
+    std::int64_t stopAtCheck; // the look that stops as a set flag would; 0 for none (a test hook)
 };
 
 // A meter that watches cancel (may be null) and calls progress (may be null
@@ -58,9 +66,24 @@ inline void tickMeter(WorkMeter& meter, std::int64_t units)
     }
 }
 
-// Starts a phase that takes the given share of the whole, after the phases
-// before it.
+// Starts a phase that takes share times meter.scale of the whole, after the
+// phases before it.
 void startPhase(WorkMeter& meter, double share);
+
+// Items of a long loop between two ticks: a few hundred microseconds of
+// simple steps at most, so that the flag is seen within a millisecond or so.
+constexpr std::size_t SLICE_ITEMS = std::size_t{1} << 14;
+
+// Calls work(from, to) on the slices of [0, count), each of at most
+// SLICE_ITEMS items, and ticks meter by a slice's items after it.
+template <typename Work> void forEachSlice(WorkMeter& meter, std::size_t count, Work work)
+{
+    for (std::size_t from = 0; from < count; from += SLICE_ITEMS) {
+        const std::size_t to = count - from > SLICE_ITEMS ? from + SLICE_ITEMS : count;
+        work(from, to);
+        tickMeter(meter, static_cast<std::int64_t>(to - from));
+    }
+}
 
 // Sets how much of the running phase is done, 0 to 1; never goes back.
 inline void setPhaseDone(WorkMeter& meter, double done)

@@ -47,6 +47,17 @@ std::uint32_t callerNumber(std::int32_t n, std::int32_t stored)
     return static_cast<std::uint32_t>(stored) & static_cast<std::uint32_t>(largestNumber(n));
 }
 
+// Raises the exception now set unless it is a TypeError, which the caller
+// replaces with its own message: what an iterable or an element raised of
+// its own reaches the caller as it is.
+void throwUnlessTypeError()
+{
+    if (PyErr_ExceptionMatches(PyExc_TypeError) == 0) {
+        throw py::error_already_set();
+    }
+    PyErr_Clear();
+}
+
 // Raises the ValueError for a number outside 0..sink.largest, written as
 // number.
 [[noreturn]] void throwOutOfRange(const NumberSink& sink, const std::string& number)
@@ -66,7 +77,7 @@ void appendObject(const NumberSink& sink, py::handle item)
 {
     const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(item.ptr()));
     if (!index) {
-        PyErr_Clear();
+        throwUnlessTypeError();
         throw py::type_error(std::string("a ") + sink.what + " must be an int, not '" +
                              Py_TYPE(item.ptr())->tp_name + "'");
     }
@@ -231,17 +242,16 @@ void appendNumbers(const NumberSink& sink, py::handle numbers)
     }
     const py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(numbers.ptr()));
     if (!iterator) {
-        PyErr_Clear();
+        throwUnlessTypeError();
         throw py::type_error(std::string("the ") + sink.what +
                              "s must be an iterable of ints, not '" +
                              Py_TYPE(numbers.ptr())->tp_name + "'");
     }
     const Py_ssize_t hint = PyObject_LengthHint(numbers.ptr(), 0);
     if (hint < 0) {
-        PyErr_Clear();
-    } else {
-        sink.numbers.reserve(sink.numbers.size() + static_cast<std::size_t>(hint));
+        throw py::error_already_set(); // list() raises it too
     }
+    sink.numbers.reserve(sink.numbers.size() + static_cast<std::size_t>(hint));
     for (py::object item = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr())); item;
          item = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()))) {
         appendObject(sink, item);
@@ -256,7 +266,7 @@ std::int32_t variableCount(py::handle variables)
 {
     const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(variables.ptr()));
     if (!index) {
-        PyErr_Clear();
+        throwUnlessTypeError();
         throw py::type_error(std::string("the variable count must be an int, not '") +
                              Py_TYPE(variables.ptr())->tp_name + "'");
     }
@@ -312,14 +322,30 @@ py::tuple numberTuple(std::int32_t n, const std::vector<std::int32_t>& numbers)
     return tuple;
 }
 
-// The engine named by the argument engine.
+std::vector<std::string> engineNames()
+{
+    std::vector<std::string> names;
+    const char* name = nullptr;
+    for (std::int32_t value = 0;
+         (name = pimgen::engineName(static_cast<pimgen::Engine>(value))) != nullptr; ++value) {
+        names.emplace_back(name);
+    }
+    return names;
+}
+
 pimgen::Engine engineFromName(const std::string& name)
 {
     pimgen::Engine engine = pimgen::Engine::automatic;
     if (pimgen::engineNamed(name.c_str(), engine)) {
         return engine;
     }
-    throw py::value_error("the engine is 'automatic', 'dense' or 'recursive', not '" + name + "'");
+    const std::vector<std::string> names = engineNames();
+    std::string choices;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const bool last = index + 1 == names.size();
+        choices += (index == 0 ? "'" : last ? " or '" : ", '") + names[index] + "'";
+    }
+    throw py::value_error("the engine is " + choices + ", not '" + name + "'");
 }
 
 } // namespace pimgen::python

@@ -40,6 +40,9 @@ void foldNumbers(pimgen::Function& function);
 // A new tuple of a function's numbers as the caller gives them.
 py::tuple numberTuple(std::int32_t n, const std::vector<std::int32_t>& numbers);
 
+// The library's engine names, in the order of their values.
+std::vector<std::string> engineNames();
+
 // The engine named by the argument engine; a ValueError that lists the
 // engines for any other name.
 pimgen::Engine engineFromName(const std::string& name);

@@ -6,6 +6,9 @@
 //     void addSomething(pybind11::module_& module);
 // in namespace pimgen::python; the file that defines it is listed in
 // python/CMakeLists.txt.
+PIMGEN_BINDING(addWorkerCalls)
 PIMGEN_BINDING(addReadCalls)
 PIMGEN_BINDING(addFunctionClass)
 PIMGEN_BINDING(addPrimeCalls)
+PIMGEN_BINDING(addPlaCalls)
+PIMGEN_BINDING(addCoverCalls)

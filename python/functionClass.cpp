@@ -54,6 +54,15 @@ pimgen::Function functionFromState(const py::tuple& state)
     return makeFunction(state[0], state[1], state[2]);
 }
 
+// What pickle makes of a Function at every protocol: a call of the class
+// with the three arguments. (pybind11's own pickling allocates a bare
+// instance, which protocols 0 and 1 cannot.)
+py::tuple functionReduce(const py::object& self)
+{
+    return py::make_tuple(self.attr("__class__"),
+                          functionState(self.cast<const pimgen::Function&>()));
+}
+
 } // namespace
 
 // The function a call works on: first itself when it is a Function (then
@@ -84,7 +93,9 @@ void addFunctionClass(py::module_& module)
     // Named as the package shows it, so that pickle finds it there.
     functionClass.attr("__module__") = "pimgen";
     functionClass
-        .def(py::init(&makeFunction), py::arg("variables"), py::arg("minterms") = py::tuple(),
+        .def(py::init(&makeFunction),
+             "__init__(self, variables, minterms=(), dontcares=())\n--\n\nSee Function.",
+             py::arg("variables"), py::arg("minterms") = py::tuple(),
              py::arg("dontcares") = py::tuple())
         .def_property_readonly(
             "variables", [](const pimgen::Function& function) { return function.variables; },
@@ -103,6 +114,9 @@ void addFunctionClass(py::module_& module)
             "The don't-care set, a tuple of ints in input order.")
         .def("__eq__", &functionsEqual, py::is_operator())
         .def("__repr__", &functionRepr)
+        .def("__reduce__", &functionReduce)
+        // Still reads what a pickle of version 1.0 holds (a bare instance
+        // and its state).
         .def(py::pickle(&functionState, &functionFromState));
 }
 

@@ -63,29 +63,22 @@ void fillPrimeText(std::int32_t n, pimgen::Prime prime, Py_UCS1* text)
 // A new list of the primes' texts, each made in place in its string.
 py::list primeTextList(std::int32_t n, const std::vector<pimgen::Prime>& primes)
 {
-    py::list texts(primes.size());
-    for (std::size_t index = 0; index < primes.size(); ++index) {
-        answerSignals(index + 1);
+    return newList(primes.size(), [n, &primes](std::size_t index) {
         PyObject* const text = PyUnicode_New(n, 127);
-        if (text == nullptr) {
-            throw py::error_already_set();
+        if (text != nullptr) {
+            fillPrimeText(n, primes[index], PyUnicode_1BYTE_DATA(text));
         }
-        fillPrimeText(n, primes[index], PyUnicode_1BYTE_DATA(text));
-        PyList_SET_ITEM(texts.ptr(), static_cast<Py_ssize_t>(index), text); // the list owns it
-    }
-    return texts;
+        return text;
+    });
 }
 
 // A new list of (ones, dashes) tuples.
 py::list primeMaskList(const std::vector<pimgen::Prime>& primes)
 {
-    py::list masks(primes.size());
-    for (std::size_t index = 0; index < primes.size(); ++index) {
-        answerSignals(index + 1);
-        py::tuple pair = py::make_tuple(primes[index].ones, primes[index].dashes);
-        PyList_SET_ITEM(masks.ptr(), static_cast<Py_ssize_t>(index), pair.release().ptr());
-    }
-    return masks;
+    return newList(primes.size(), [&primes](std::size_t index) {
+        return Py_BuildValue("(kk)", static_cast<unsigned long>(primes[index].ones),
+                             static_cast<unsigned long>(primes[index].dashes));
+    });
 }
 
 // ------------------------------------------------------ the module's calls
@@ -135,6 +128,12 @@ void addCall(py::module_& module, const char* name, Call call, const char* doc)
 
 void addPrimeCalls(py::module_& module)
 {
+    const std::vector<std::string> names = engineNames();
+    py::tuple engines(names.size());
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        engines[index] = py::str(names[index]);
+    }
+    module.attr("ENGINES") = engines;
     addCall(module, "primes", &primesCall, PRIMES_DOC);
     addCall(module, "prime_masks", &primeMasksCall, PRIME_MASKS_DOC);
     addCall(module, "report", &reportCall, REPORT_DOC);

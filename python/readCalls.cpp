@@ -66,11 +66,9 @@ pimgen::Function readCall(py::handle path)
     }
     const std::string pathBytes = py::reinterpret_steal<py::bytes>(converted);
     pimgen::Function function;
-    pimgen::Status status = pimgen::Status::ok;
-    {
-        const py::gil_scoped_release noGil;
-        status = pimgen::readDescriptionFile(pathBytes.c_str(), function);
-    }
+    const pimgen::Status status = runWithoutGil([&pathBytes, &function] {
+        return pimgen::readDescriptionFile(pathBytes.c_str(), function);
+    });
     if (status != pimgen::Status::ok) {
         throwReadFailure(status, path);
     }
@@ -78,6 +76,7 @@ pimgen::Function readCall(py::handle path)
     return function;
 }
 
+// Makes the module's exception classes: ReadError and one subclass per
 // failure of the reader.
 void addReadErrors(py::module_& module)
 {

@@ -34,12 +34,39 @@ CallThread callThread(const pimgen::Function& function);
 // without the GIL, and raises its failure.
 void runCall(CallThread thread, const pimgen::Options& options, LibraryCall call);
 
+// Runs call on this thread without the GIL and returns its status.
+pimgen::Status runWithoutGil(const std::function<pimgen::Status()>& call);
+
 // Raises the Python exception for a failed library call.
 void throwOnFailure(pimgen::Status status);
 
-// Runs the signal handlers once every SIGNAL_POLL_STRIDE results while a
-// long list is built (made counts from 1); a handler that raises ends the
-// call.
-void answerSignals(std::size_t made);
+// Called once per item while a long list is built (made counts from 1):
+// now and then runs the signal handlers on the thread that has them, and
+// lets other threads have the GIL for a moment. False when a handler
+// raised; its exception is then set. When the interpreter exits meanwhile,
+// taking the GIL back ends this thread by unwinding its stack: hold what
+// is being built in plain pointers, as newList does, not in objects whose
+// destructors need the GIL.
+bool keepAnswering(std::size_t made);
+
+// A new list of count items, item i made by makeItem(i) as a new reference
+// (null, with an exception set, when it fails). Answers signals between
+// items; raises what a signal handler or makeItem raised.
+template <typename MakeItem> py::list newList(std::size_t count, MakeItem makeItem)
+{
+    PyObject* const list = PyList_New(static_cast<Py_ssize_t>(count));
+    if (list == nullptr) {
+        throw py::error_already_set();
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        PyObject* const item = keepAnswering(index + 1) ? makeItem(index) : nullptr;
+        if (item == nullptr) {
+            Py_DECREF(list);
+            throw py::error_already_set();
+        }
+        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(index), item); // the list owns it
+    }
+    return py::reinterpret_steal<py::list>(list);
+}
 
 } // namespace pimgen::python

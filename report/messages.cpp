@@ -23,6 +23,7 @@ constexpr StatusTexts STATUS_TEXTS[] = {
     {"the output took no more bytes", ""},
     {"an argument the call cannot take", ""},
     {"the limit on the number of primes was reached", ""},
+    {"internal error: a result failed the library's own check", ""},
 };
 
 constexpr std::int32_t STATUS_COUNT =

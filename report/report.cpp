@@ -30,18 +30,48 @@ constexpr std::int32_t MASK_BITS = 32;
 // line overwrites.
 constexpr std::size_t TEXT_SPILL = 7;
 
+// Room for the lines of a report that are not numbers or cubes: the empty
+// line, ".i n", ".m", ".d", ".p count" and ".end", with their line ends.
+constexpr std::size_t HEADER_ROOM = 64;
+
+// Numbers or cube lines formatted between two ticks of the meter: a slice
+// takes well under a millisecond, so a cancel flag is seen soon.
+constexpr std::size_t SLICE_ITEMS = 4096;
+
+// Bytes of a long line's zeros that count as one unit of work: a block of
+// them is about as much work as a slice of short lines.
+constexpr std::size_t LONG_LINE_BYTES_PER_UNIT = 16;
+
 struct ReportBlock {
     OutputSink& sink;
+    WorkMeter& meter;
     std::unique_ptr<char[]> bytes; // BLOCK_BYTES of them
     std::size_t used;              // bytes of the block in use
     bool ok;                       // no write has failed
 };
 
+// Writes the block out; throws GenerationCancelled when the cancel flag
+// ended a write that waited.
 void flushBlock(ReportBlock& block)
 {
     if (block.used > 0u) {
         block.ok = writeBytes(block.sink, block.bytes.get(), block.used) && block.ok;
         block.used = 0;
+        if (block.sink.cancelled) {
+            throw GenerationCancelled{};
+        }
+    }
+}
+
+// The items of a list of count, sliced: calls formatSlice(from, to) for
+// each slice, then ticks the meter; stops once a write has failed.
+template <typename FormatSlice>
+void forEachSlice(ReportBlock& block, std::size_t count, FormatSlice formatSlice)
+{
+    for (std::size_t from = 0; from < count && block.ok; from += SLICE_ITEMS) {
+        const std::size_t to = count - from > SLICE_ITEMS ? from + SLICE_ITEMS : count;
+        formatSlice(from, to);
+        tickMeter(block.meter, static_cast<std::int64_t>(to - from));
     }
 }
 
@@ -130,9 +160,11 @@ std::uint32_t keptBits(std::int32_t n)
 void appendNumberLine(ReportBlock& block, std::int32_t n, const std::vector<std::int32_t>& numbers)
 {
     const std::uint32_t kept = keptBits(n);
-    for (const std::int32_t number : numbers) {
-        appendNumber(block, bitsAsSigned(static_cast<std::uint32_t>(number) & kept), ' ');
-    }
+    forEachSlice(block, numbers.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            appendNumber(block, bitsAsSigned(static_cast<std::uint32_t>(numbers[at]) & kept), ' ');
+        }
+    });
     appendText(block, "\n");
 }
 
@@ -215,6 +247,7 @@ void appendLongLine(ReportBlock& block, std::int32_t n, MaskCube prime)
         std::memset(block.bytes.get(), '0', piece);
         block.used = piece;
         zeros -= piece;
+        tickMeter(block.meter, static_cast<std::int64_t>(piece / LONG_LINE_BYTES_PER_UNIT));
     }
     char* const text = reserveBlock(block, MASK_BITS + 1u);
     spilledMaskText(MASK_BITS, prime, text);
@@ -226,11 +259,13 @@ void appendLongLine(ReportBlock& block, std::int32_t n, MaskCube prime)
 // text in BYTES pieces of eight characters (BYTES = ceil(n / 8)), so that
 // the pieces of a line are written one after the other without a loop.
 template <std::uint32_t BYTES>
-void appendMaskLines(ReportBlock& block, std::int32_t n, const std::vector<MaskCube>& primes)
+void appendMaskLines(ReportBlock& block, std::int32_t n, const MaskCube* first,
+                     const MaskCube* last)
 {
     const std::uint32_t pad = padOf(static_cast<std::uint32_t>(n));
     const std::size_t lineBytes = static_cast<std::size_t>(n) + 1u;
-    for (const MaskCube prime : primes) {
+    for (const MaskCube* at = first; at != last; ++at) {
+        const MaskCube prime = *at;
         if (!block.ok) {
             return; // nothing more can arrive
         }
@@ -244,42 +279,85 @@ void appendMaskLines(ReportBlock& block, std::int32_t n, const std::vector<MaskC
     }
 }
 
-void appendCubeLines(ReportBlock& block, std::int32_t n, const std::vector<MaskCube>& primes)
+// The lines of the primes from first to last (not included).
+void appendLineSlice(ReportBlock& block, std::int32_t n, const MaskCube* first,
+                     const MaskCube* last)
 {
     switch ((n + 7) / 8) {
     case 0:
-        appendMaskLines<0>(block, n, primes);
+        appendMaskLines<0>(block, n, first, last);
         return;
     case 1:
-        appendMaskLines<1>(block, n, primes);
+        appendMaskLines<1>(block, n, first, last);
         return;
     case 2:
-        appendMaskLines<2>(block, n, primes);
+        appendMaskLines<2>(block, n, first, last);
         return;
     case 3:
-        appendMaskLines<3>(block, n, primes);
+        appendMaskLines<3>(block, n, first, last);
         return;
     case 4:
-        appendMaskLines<4>(block, n, primes);
+        appendMaskLines<4>(block, n, first, last);
         return;
     default:
         break;
     }
-    if (n > BLOCK_LINE) {
-        for (std::size_t line = 0; line < primes.size() && block.ok; ++line) {
-            appendLongLine(block, n, primes[line]);
-        }
-        return;
-    }
     const std::size_t lineBytes = static_cast<std::size_t>(n) + 1u;
-    for (const MaskCube prime : primes) {
-        if (!block.ok) {
-            return; // nothing more can arrive
+    for (const MaskCube* at = first; at != last && block.ok; ++at) {
+        if (n > BLOCK_LINE) {
+            appendLongLine(block, n, *at);
+            continue;
         }
         char* const text = reserveBlock(block, lineBytes);
-        primeTextFromMasks(n, prime, text);
+        primeTextFromMasks(n, *at, text);
         text[lineBytes - 1u] = '\n';
         block.used += lineBytes;
+    }
+}
+
+void appendCubeLines(ReportBlock& block, std::int32_t n, const std::vector<MaskCube>& primes)
+{
+    forEachSlice(block, primes.size(), [&](std::size_t from, std::size_t to) {
+        appendLineSlice(block, n, primes.data() + from, primes.data() + to);
+        setPhaseDone(block.meter, static_cast<double>(to) / static_cast<double>(primes.size()));
+    });
+}
+
+// The bytes of the number line of numbers over n variables.
+std::size_t numberLineBytes(std::int32_t n, const std::vector<std::int32_t>& numbers,
+                            WorkMeter& meter)
+{
+    const std::uint32_t kept = keptBits(n);
+    std::size_t bytes = 1u; // the line end
+    forEachSlice(meter, numbers.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            const std::int32_t value = bitsAsSigned(static_cast<std::uint32_t>(numbers[at]) & kept);
+            std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+            magnitude = value < 0 ? 0u - magnitude : magnitude;
+            std::size_t digits = 1u;
+            for (; magnitude >= 10u; magnitude /= 10u) {
+                ++digits;
+            }
+            bytes += digits + (value < 0 ? 2u : 1u); // the sign, the digits, the space
+        }
+    });
+    return bytes;
+}
+
+// Room in text for the whole report at once: text grown by doubling would
+// copy itself, hundreds of megabytes in one step that no flag can stop.
+// Leaves text as it is when the report would not fit a string anyway.
+void reserveReport(std::string& text, std::int32_t n, const std::vector<std::int32_t>& minterms,
+                   const std::vector<std::int32_t>& dontCares, std::size_t primes, WorkMeter& meter)
+{
+    const std::size_t line = static_cast<std::size_t>(n) + 1u;
+    if (primes > 0u && line > (text.max_size() - HEADER_ROOM) / primes) {
+        return;
+    }
+    const std::size_t bytes = HEADER_ROOM + line * primes + numberLineBytes(n, minterms, meter) +
+                              numberLineBytes(n, dontCares, meter);
+    if (bytes < text.max_size() - text.size()) {
+        text.reserve(text.size() + bytes);
     }
 }
 
@@ -303,9 +381,13 @@ void primeTextFromMasks(std::int32_t n, MaskCube prime, char* text)
 }
 
 bool writeReportTo(OutputSink& sink, std::int32_t n, const std::vector<std::int32_t>& minterms,
-                   const std::vector<std::int32_t>& dontCares, const std::vector<MaskCube>& primes)
+                   const std::vector<std::int32_t>& dontCares, const std::vector<MaskCube>& primes,
+                   WorkMeter& meter)
 {
-    ReportBlock block{sink, std::unique_ptr<char[]>(new char[BLOCK_BYTES]), 0u, true};
+    if (sink.text != nullptr) {
+        reserveReport(*sink.text, n, minterms, dontCares, primes.size(), meter);
+    }
+    ReportBlock block{sink, meter, std::unique_ptr<char[]>(new char[BLOCK_BYTES]), 0u, true};
     appendText(block, "\n.i ");
     appendNumber(block, n, '\n');
     appendText(block, ".m\n");

@@ -2,8 +2,8 @@
 
 // The report of one function, the only place where results are formatted:
 // an empty line, the variable count, the minterm and don't-care numbers as
-// the cubes built from them read back, the prime implicant count, one line
-// per prime implicant and the end marker.
+// the report prints them, the prime implicant count, one line per prime
+// implicant and the end marker.
 
 #include "../primes/primes.h"
 #include "output.h"
@@ -22,6 +22,9 @@ void primeTextFromMasks(std::int32_t n, MaskCube prime, char* text);
 
 // Writes the report to sink: the numbers of minterms and dontCares in input
 // order and primes in the order given. Returns false once a write failed.
-// Throws std::bad_alloc when its buffer cannot be had.
+// Ticks meter as it formats, and sets the running phase's share done by the
+// lines written. Throws std::bad_alloc when its buffer cannot be had, and
+// GenerationCancelled when meter or a write that waited sees the flag.
 bool writeReportTo(OutputSink& sink, std::int32_t n, const std::vector<std::int32_t>& minterms,
-                   const std::vector<std::int32_t>& dontCares, const std::vector<MaskCube>& primes);
+                   const std::vector<std::int32_t>& dontCares, const std::vector<MaskCube>& primes,
+                   WorkMeter& meter);

@@ -6,6 +6,8 @@
 
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
+#include "../include/pimgen/pla.h"
+#include "../include/pimgen/pla.hpp"
 #include "sampleFunctions.h"
 
 #include <cstdlib>
@@ -196,7 +198,8 @@ std::vector<CallCase> cppCalls()
                          std::int32_t visits = 0;
                          const Status status = pimgen::forEachPrime(
                              function, Options{}, [&](pimgen::Prime) { ++visits; });
-                         EXPECT_EQ(status == Status::ok, visits > 0);
+                         // The walk streams: memory may run out after some visits.
+                         EXPECT_TRUE(status != Status::ok || visits > 0);
                          return status == Status::outOfMemory;
                      }});
     calls.push_back({"reportText", [=] {
@@ -220,6 +223,34 @@ std::vector<CallCase> cppCalls()
                          EXPECT_EQ(status == Status::ok, !read.minterms.empty());
                          return status == Status::outOfMemory;
                      }});
+    // A type that leaves the don't-cares out and a phase of 0 make the
+    // primes go through the complement by cubes twice.
+    pimgen::Cover cover;
+    cover.inputs = 5;
+    cover.outputs = 3;
+    cover.type = pimgen::PlaType::fr;
+    cover.phase = "101";
+    cover.cubes = {
+        {"1-0-1", "110"}, {"0-1--", "~11"}, {"-11-0", "0~1"}, {"00---", "1-~"}, {"1-11-", "001"}};
+    calls.push_back({"readPlaText of every syntax rule and a warning", [] {
+                         const char text[] = "title\n.i 4\n.o 3\n.ilb a b c d\n.ob f g h\n"
+                                             ".type fdr\n.phase 101\n01 | 2- 14~\n1-10\n001\n.e\n";
+                         pimgen::Cover read;
+                         pimgen::PlaDiagnostics diagnostics;
+                         const Status status =
+                             pimgen::readPlaText(text, sizeof text - 1, read, diagnostics);
+                         EXPECT_EQ(status == Status::ok, read.cubes.size() == 2);
+                         EXPECT_NE(Status::formatError, status);
+                         return status == Status::outOfMemory;
+                     }});
+    calls.push_back({"findMultiOutputPrimes of a cover of type fr with a phase", [cover] {
+                         std::vector<pimgen::Cube> primes;
+                         const Status status =
+                             pimgen::findMultiOutputPrimes(cover, Options{}, primes);
+                         EXPECT_EQ(status == Status::ok, !primes.empty());
+                         EXPECT_NE(Status::formatError, status);
+                         return status == Status::outOfMemory;
+                     }});
     return calls;
 }
 
@@ -228,6 +259,9 @@ TEST(OutOfMemory, EachFailedAllocationOfACppCallLeavesNothingAllocated)
     for (const CallCase& row : cppCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
+        // A replaced operator new that the library does not reach would
+        // pass every row above without a failure made.
+        EXPECT_GT(allocations, 0) << "no allocation was counted";
         std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }
@@ -276,10 +310,33 @@ std::vector<CallCase> cCalls()
                              options.progress = [](void*, double) {};
                              status =
                                  pimgen_for_each_prime(function, &options, countPrime, &visits);
-                             EXPECT_EQ(status == PIMGEN_OK, visits > 0);
+                             EXPECT_TRUE(status != PIMGEN_OK || visits > 0);
                          }
                          pimgen_function_free(function);
                          pimgen_cancel_token_free(token);
+                         return status == PIMGEN_OUT_OF_MEMORY;
+                     }});
+    calls.push_back({"pimgen_cover_read_text, its primes and its text", [] {
+                         const char text[] = ".i 3\n.o 2\n.ob f g\n1-0 1-\n011 01\n.e\n";
+                         pimgen_cover* cover = nullptr;
+                         pimgen_status status =
+                             pimgen_cover_read_text(text, sizeof text - 1, &cover, nullptr);
+                         EXPECT_EQ(status == PIMGEN_OK, cover != nullptr);
+                         std::int32_t visits = 0;
+                         if (status == PIMGEN_OK) {
+                             status = pimgen_cover_for_each_prime(
+                                 cover, nullptr, 0,
+                                 [](void* user, const char*, const char*) {
+                                     ++*static_cast<std::int32_t*>(user);
+                                 },
+                                 &visits);
+                             EXPECT_TRUE(status != PIMGEN_OK || visits == 2);
+                         }
+                         char buffer[64];
+                         if (status == PIMGEN_OK) {
+                             status = pimgen_cover_pla_text(cover, buffer, sizeof buffer, nullptr);
+                         }
+                         pimgen_cover_free(cover);
                          return status == PIMGEN_OUT_OF_MEMORY;
                      }});
     calls.push_back({"pimgen_read_text and pimgen_write_report", [] {
@@ -304,6 +361,9 @@ TEST(OutOfMemory, EachFailedAllocationOfACCallLeavesNothingAllocated)
     for (const CallCase& row : cCalls()) {
         SCOPED_TRACE(row.name);
         const std::int64_t allocations = failEachAllocation(row);
+        // A replaced operator new that the library does not reach would
+        // pass every row above without a failure made.
+        EXPECT_GT(allocations, 0) << "no allocation was counted";
         std::printf("%s: %lld allocations, each made to fail\n", row.name.c_str(),
                     static_cast<long long>(allocations));
     }

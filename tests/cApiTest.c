@@ -15,6 +15,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* The version macros are numbers: an empty one fails to compile here. */
+#if PIMGEN_VERSION_MAJOR < 1 || PIMGEN_VERSION_MINOR < 0 || PIMGEN_VERSION_PATCH < 0
+#error "the version macros do not hold the project's version"
+#endif
+
 static int failures = 0;
 
 static void check(int holds, const char* text, int line)
@@ -157,15 +162,93 @@ static void saysWhatItCannotTake(void)
     CHECK(pimgen_function_add_minterms(function, NULL, 1) == PIMGEN_BAD_ARGUMENT);
     CHECK(pimgen_function_add_minterms(function, NULL, 0) == PIMGEN_OK);
     pimgen_options_init(&options);
-    options.engine = (pimgen_engine)3;
+    /* Engines outside the enumeration, checked as numbers before use. */
+    options.engine = 3;
+    CHECK(pimgen_for_each_prime(function, &options, visitPrime, &visits) == PIMGEN_BAD_ARGUMENT);
+    options.engine = -1;
+    CHECK(pimgen_write_report(function, &options, stdout) == PIMGEN_BAD_ARGUMENT);
+    options.engine = 0x7FFFFFFF;
     CHECK(pimgen_for_each_prime(function, &options, visitPrime, &visits) == PIMGEN_BAD_ARGUMENT);
     CHECK(visits.count == 0);
+    /* Options without their size: not a struct of this header. */
+    pimgen_options_init(&options);
+    options.size = 0;
+    CHECK(pimgen_for_each_prime(function, &options, visitPrime, &visits) == PIMGEN_BAD_ARGUMENT);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OK), "success") == 0);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OUT_OF_MEMORY), "out of memory") == 0);
-    CHECK(strcmp(pimgen_version(), "1.0") == 0);
+    CHECK(strcmp(pimgen_status_text(99), "unknown status") == 0);
+    CHECK(strcmp(pimgen_command_message(-1), "") == 0);
+    {
+        char header[32];
+        snprintf(header, sizeof header, "%d.%d", PIMGEN_VERSION_MAJOR, PIMGEN_VERSION_MINOR);
+        CHECK(strncmp(pimgen_version(), header, strlen(header)) == 0);
+        CHECK(strncmp(PIMGEN_VERSION_STRING, pimgen_version(), strlen(pimgen_version())) == 0);
+    }
     pimgen_function_free(function);
     pimgen_function_free(NULL);
     pimgen_cancel_token_free(NULL);
+}
+
+static void givesBackWhatItHolds(void)
+{
+    pimgen_function* function = workedExample();
+    pimgen_function* read = NULL;
+    char* text = NULL;
+    size_t size = 1;
+    pimgen_engine engine = PIMGEN_ENGINE_AUTOMATIC;
+    FILE* stream = tmpfile();
+
+    CHECK(pimgen_function_minterm_count(function) == 6);
+    CHECK(pimgen_function_minterms(function) != NULL &&
+          memcmp(pimgen_function_minterms(function), MINTERMS, sizeof MINTERMS) == 0);
+    CHECK(pimgen_function_dont_care_count(function) == 2);
+    CHECK(pimgen_function_dont_cares(function) != NULL &&
+          memcmp(pimgen_function_dont_cares(function), DONT_CARES, sizeof DONT_CARES) == 0);
+    CHECK(pimgen_function_minterms(NULL) == NULL && pimgen_function_minterm_count(NULL) == 0);
+
+    CHECK(pimgen_report_text(function, NULL, &text, &size) == PIMGEN_OK);
+    CHECK(text != NULL && size == strlen(REPORT) && strcmp(text, REPORT) == 0);
+    pimgen_text_free(text);
+    CHECK(pimgen_report_text(NULL, NULL, &text, &size) == PIMGEN_BAD_ARGUMENT);
+    CHECK(text == NULL && size == 0);
+    pimgen_text_free(NULL);
+
+    CHECK(stream != NULL);
+    if (stream != NULL) {
+        fputs(DESCRIPTION, stream);
+        rewind(stream);
+        CHECK(pimgen_read_stream(stream, &read) == PIMGEN_OK);
+        CHECK(pimgen_function_minterm_count(read) == 6);
+        pimgen_function_free(read);
+        fclose(stream);
+    }
+    CHECK(pimgen_read_stream(NULL, &read) == PIMGEN_BAD_ARGUMENT && read == NULL);
+    /* No bytes at all may come as a NULL pointer. */
+    {
+        pimgen_function* empty = NULL;
+        CHECK(pimgen_read_text(NULL, 0, &read) == pimgen_read_text("", 0, &empty));
+        CHECK((read == NULL) == (empty == NULL));
+        pimgen_function_free(read);
+        pimgen_function_free(empty);
+    }
+    CHECK(pimgen_read_text(NULL, 1, &read) == PIMGEN_BAD_ARGUMENT);
+    pimgen_function_free(function);
+
+    CHECK(pimgen_function_make(-1, &function) == PIMGEN_VARIABLE_COUNT_OUT_OF_RANGE);
+    CHECK(function == NULL);
+    CHECK(pimgen_function_make(5, NULL) == PIMGEN_BAD_ARGUMENT);
+    CHECK(pimgen_function_make(5, &function) == PIMGEN_OK);
+    CHECK(pimgen_function_variables(function) == 5);
+    pimgen_function_free(function);
+
+    CHECK(strcmp(pimgen_engine_name(PIMGEN_ENGINE_AUTOMATIC), "automatic") == 0);
+    CHECK(strcmp(pimgen_engine_name(PIMGEN_ENGINE_DENSE), "dense") == 0);
+    CHECK(strcmp(pimgen_engine_name(PIMGEN_ENGINE_RECURSIVE), "recursive") == 0);
+    CHECK(pimgen_engine_name(3) == NULL && pimgen_engine_name(-1) == NULL);
+    CHECK(pimgen_engine_named("recursive", &engine) == PIMGEN_OK);
+    CHECK(engine == PIMGEN_ENGINE_RECURSIVE);
+    CHECK(pimgen_engine_named("fast", &engine) == PIMGEN_BAD_ARGUMENT);
+    CHECK(engine == PIMGEN_ENGINE_RECURSIVE);
 }
 
 /* Every point of 24 variables: the numbers take 64 MB, the points and the
@@ -212,5 +295,6 @@ int main(int argumentCount, char** argumentVector)
     readsADescriptionFromBytes();
     cancelsWithAToken();
     saysWhatItCannotTake();
+    givesBackWhatItHolds();
     return failures == 0 ? 0 : 1;
 }

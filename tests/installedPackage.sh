@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds examples/ as another project would, against an installed pimgen,
-# and checks what the two programs print against the pimgen command:
-# report.c (the C API) the whole report, primes.cpp (the C++ API) its cube
-# lines, on every examples/*.pla.
+# and checks what the programs print against the commands: report.c (the C
+# API) pimgen's whole report, primes.cpp (the C++ API) its cube lines, on
+# every examples/*.pla; plaPrimes.c (the C API for PLA files) the rows of
+# pimgen-pla on tests/pla/multi.pla.
 #
 #   tests/installedPackage.sh BUILD [PREFIX]
 #
@@ -70,6 +71,9 @@ compareExamples() {
     check "$how: report $name" "$scratch/$name.report" "$folder/report" "$input"
     check "$how: primes $name" "$scratch/$name.cubes" "$folder/primes" "$input"
   done
+  input="$root/tests/pla/multi.pla"
+  "$build/pimgen-pla" "$input" | grep -v '^\.' >"$scratch/multi.rows"
+  check "$how: plaPrimes multi.pla" "$scratch/multi.rows" "$folder/plaPrimes" "$input"
 }
 
 echo "== find_package(pimgen) from $prefix"
@@ -94,6 +98,8 @@ mkdir -p "$scratch/pc"
 cc -std=c99 $warnings "$root/examples/report.c" $flags -o "$scratch/pc/report"
 # shellcheck disable=SC2086
 c++ -std=c++17 $warnings "$root/examples/primes.cpp" $flags -o "$scratch/pc/primes"
+# shellcheck disable=SC2086
+cc -std=c99 $warnings "$root/examples/plaPrimes.c" $flags -o "$scratch/pc/plaPrimes"
 compareExamples pkg-config "$scratch/pc"
 
 echo "== add_subdirectory of $root"

@@ -5,6 +5,7 @@
 
 #include "../include/pimgen/pimgen.hpp"
 #include "sampleFunctions.h"
+#include "testFiles.h"
 #include "testSupport.h"
 
 #include <cerrno>
@@ -69,10 +70,7 @@ Options optionsWith(Engine engine)
 // runs at once do not share it.
 std::string temporaryPath(const char* suffix)
 {
-    static int serial = 0;
-    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "pimgen." + test->test_suite_name() + "." + test->name() + "." +
-           std::to_string(++serial) + suffix;
+    return testFilePath("pimgen", suffix);
 }
 
 std::string fileBytes(const std::string& path)
@@ -375,7 +373,7 @@ TEST(Library, ReturnsTheStatusOfEachFailureAndLeavesItsOutputEmpty)
 TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
 {
     std::vector<std::string> texts;
-    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::limitReached);
+    for (std::int32_t value = 0; value <= static_cast<std::int32_t>(Status::internalError);
          ++value) {
         SCOPED_TRACE(value);
         const std::string text = pimgen::statusText(static_cast<Status>(value));
@@ -384,7 +382,7 @@ TEST(Library, DescribesEveryStatusAndGivesTheCommandsMessages)
         EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), text));
         texts.push_back(text);
     }
-    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(11)));
+    EXPECT_STREQ("unknown status", pimgen::statusText(static_cast<Status>(12)));
     EXPECT_STREQ("", pimgen::commandMessage(Status::ok));
     EXPECT_STREQ("File open error!!\n", pimgen::commandMessage(Status::openFailed));
     EXPECT_STREQ("Out of memory!!\n", pimgen::commandMessage(Status::outOfMemory));
@@ -535,49 +533,6 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The seconds from the store of the flag, after delay, to the return of a
-// run on function in another thread, which must say cancelled.
-double cancelLatency(const Function& function, std::chrono::milliseconds delay)
-{
-    std::atomic<bool> cancel{false};
-    Options options;
-    options.cancel = &cancel;
-    std::vector<Prime> primes;
-    Status status = Status::ok;
-    Clock::time_point returned;
-    std::thread run([&] {
-        status = pimgen::findPrimes(function, options, primes);
-        returned = Clock::now();
-    });
-    std::this_thread::sleep_for(delay);
-    const Clock::time_point stored = Clock::now();
-    cancel.store(true);
-    run.join();
-    if (returned <= stored) {
-        // The call ran to its end before this thread ran again (valgrind
-        // runs one thread at a time): there was nothing to cancel.
-        return 0.0;
-    }
-    EXPECT_EQ(Status::cancelled, status);
-    EXPECT_TRUE(primes.empty());
-    return secondsBetween(stored, returned);
-}
-
-TEST(Library, AFlagSetFromAnotherThreadEndsTheRunSoon)
-{
-    const Function function = randomFunction(20, 20, 50, 10);
-    // Set early, while the input is still indexed (which is not watched:
-    // the latency is at most the rest of that), and later, while the engine
-    // works.
-    for (const std::int32_t delay : {10, 50, 150}) {
-        SCOPED_TRACE(delay);
-        const double latency = cancelLatency(function, std::chrono::milliseconds(delay));
-        std::cout << "random 20, flag set after " << delay << " ms: the call returned "
-                  << latency * 1000.0 << " ms later\n";
-        EXPECT_LT(latency, 2.0); // the shared machines stall now and then
-    }
-}
-
 // One run with progress recorded: the fractions, the times they came and
 // the seconds the whole run took.
 struct ProgressRun {
@@ -650,7 +605,13 @@ namespace
 
 TEST(Library, NamesEveryEngineAndFindsItByItsName)
 {
-    for (const EngineName& row : ENGINES) {
+    // Written out here, not taken from the table: a swap of two values or
+    // names in the table shows.
+    const EngineName literal[] = {{"automatic", Engine::automatic},
+                                  {"dense", Engine::dense},
+                                  {"recursive", Engine::recursive}};
+    ASSERT_EQ(std::size(literal), ENGINES.size());
+    for (const EngineName& row : literal) {
         SCOPED_TRACE(row.name);
         EXPECT_STREQ(row.name, pimgen::engineName(row.engine));
         pimgen::Engine found = pimgen::Engine::automatic;
@@ -662,6 +623,21 @@ TEST(Library, NamesEveryEngineAndFindsItByItsName)
     EXPECT_FALSE(pimgen::engineNamed(nullptr, untouched));
     EXPECT_EQ(pimgen::Engine::dense, untouched);
     EXPECT_EQ(nullptr, pimgen::engineName(static_cast<pimgen::Engine>(7)));
+    EXPECT_EQ(nullptr, pimgen::engineName(static_cast<pimgen::Engine>(-1)));
+}
+
+TEST(Library, ReadsNoBytesFromANullPointerAndStartsPrimesAtZero)
+{
+    Function fromNull{4, {1}, {2}};
+    Function fromEmpty;
+    EXPECT_EQ(pimgen::readDescriptionText("", 0, fromEmpty),
+              pimgen::readDescriptionText(nullptr, 0, fromNull));
+    EXPECT_EQ(fromEmpty.variables, fromNull.variables);
+    EXPECT_TRUE(fromNull.minterms.empty() && fromNull.dontCares.empty());
+    EXPECT_EQ(Status::badArgument, pimgen::readDescriptionText(nullptr, 1, fromNull));
+    const Prime prime;
+    EXPECT_EQ(0u, prime.ones);
+    EXPECT_EQ(0u, prime.dashes);
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "../cubes/cube.h"
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
+#include "../reference/plaPoints.h"
+#include "testFiles.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,12 +31,7 @@ struct ReadOutcome {
 // opens a file, with "rb".
 ReadOutcome readBytes(const std::string& bytes)
 {
-    // CTest runs each test in a process of its own, several at once: the
-    // file is named after the test so that they do not share it.
-    static int serial = 0;
-    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = testing::TempDir() + "pimgenPla." + test->test_suite_name() + "." +
-                             test->name() + "." + std::to_string(++serial);
+    const std::string path = testFilePath("pimgenPla");
     std::FILE* const file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
@@ -225,6 +223,50 @@ TEST(ReadPla, TakesAClashOnlyFromTheTypesThatGiveBothSets)
     EXPECT_EQ(2u, coverOf(".type r\n.i 1\n.o 1\n1 1\n1 0\n").cubes.size());
 }
 
+// A cover of type fr of count random cubes over n inputs, each listed ON
+// for some outputs and OFF for others; where separated, the ON cubes have
+// input 0 at 1 and the OFF cubes at 0, so that none clash.
+pimgen::Cover randomFrCover(std::mt19937& random, std::int32_t n, std::int32_t count,
+                            bool separated)
+{
+    pimgen::Cover cover;
+    cover.type = pimgen::PlaType::fr;
+    cover.inputs = n;
+    cover.outputs = 3;
+    for (std::int32_t index = 0; index < count; ++index) {
+        const bool on = random() % 2 == 0;
+        pimgen::Cube cube;
+        for (std::int32_t input = 0; input < n; ++input) {
+            cube.inputs += "01---"[random() % 5];
+        }
+        if (separated) {
+            cube.inputs[0] = on ? '1' : '0';
+        }
+        for (std::int32_t output = 0; output < 3; ++output) {
+            cube.outputs +=
+                random() % 2 == 0 ? '~' : (separated ? (on ? '1' : '0') : "10"[random() % 2]);
+        }
+        cover.cubes.push_back(cube);
+    }
+    return cover;
+}
+
+TEST(FindOnOffClash, FindsThePairThatTryingEveryPairFindsFirst)
+{
+    std::mt19937 random(7);
+    for (std::int32_t round = 0; round < 300; ++round) {
+        const std::int32_t n = 1 + round % 12;
+        const pimgen::Cover cover = randomFrCover(random, n, 1 + round * 2, round % 3 == 0);
+        SCOPED_TRACE(summaryOf(cover));
+        const OnOffClash split = findOnOffClash(cover);
+        const OnOffClash pairwise = findOnOffClashPairwise(cover);
+        ASSERT_EQ(pairwise.found, split.found);
+        EXPECT_EQ(pairwise.earlier, split.earlier);
+        EXPECT_EQ(pairwise.later, split.later);
+        EXPECT_EQ(pairwise.output, split.output);
+    }
+}
+
 TEST(PlaOutputIndex, FindsAnOutputByNameDefaultNameOrIndex)
 {
     const pimgen::Cover named = coverOf(".i 1\n.o 3\n.ob f 2 h\n");
@@ -243,49 +285,6 @@ TEST(PlaOutputIndex, FindsAnOutputByNameDefaultNameOrIndex)
 }
 
 // --- the sets of each type and phase, point by point --------------------------
-
-// What a point of one output is.
-enum class PointSet { on, dontCare, off };
-
-// The oracle: the rules of cubeFunction.h, read one point at a time.
-PointSet expectedSet(const pimgen::Cover& cover, std::uint32_t point, std::int32_t output)
-{
-    bool one = false;
-    bool zero = false;
-    bool dash = false;
-    for (const pimgen::Cube& cube : cover.cubes) {
-        bool inside = true;
-        for (std::int32_t input = 0; input < cover.inputs; ++input) {
-            const char c = cube.inputs[static_cast<std::size_t>(input)];
-            const bool bit = ((point >> (cover.inputs - 1 - input)) & 1u) != 0;
-            inside = inside && (c == '-' || (c == '1') == bit);
-        }
-        const char c = inside ? cube.outputs[static_cast<std::size_t>(output)] : '~';
-        one = one || c == '1';
-        zero = zero || c == '0';
-        dash = dash || c == '-';
-    }
-    using pimgen::PlaType;
-    const PlaType type = cover.type;
-    PointSet set = PointSet::off;
-    if (type == PlaType::f) {
-        set = one ? PointSet::on : PointSet::off;
-    } else if (type == PlaType::fd) {
-        set = one ? PointSet::on : (dash ? PointSet::dontCare : PointSet::off);
-    } else if (type == PlaType::fr || type == PlaType::fdr) {
-        set = one ? PointSet::on : (zero ? PointSet::off : PointSet::dontCare);
-    } else if (type == PlaType::r) {
-        set = zero ? PointSet::off : PointSet::on;
-    } else {
-        set = zero ? PointSet::off : (dash ? PointSet::dontCare : PointSet::on);
-    }
-    const bool swapped =
-        !cover.phase.empty() && cover.phase[static_cast<std::size_t>(output)] == '0';
-    if (swapped && set != PointSet::dontCare) {
-        set = set == PointSet::on ? PointSet::off : PointSet::on;
-    }
-    return set;
-}
 
 // Whether a cube of list covers (point, output).
 bool listCovers(const cubes::CubeList& list, std::uint32_t point, std::int32_t output)
@@ -335,7 +334,7 @@ TEST(CubeFunctionFromCover, GivesEachPointTheSetOfItsTypeAndPhase)
         for (std::uint32_t point = 0; point < (1u << cover.inputs); ++point) {
             for (std::int32_t output = 0; output < cover.outputs; ++output) {
                 SCOPED_TRACE(std::to_string(point) + " of output " + std::to_string(output));
-                const PointSet set = expectedSet(cover, point, output);
+                const PointSet set = pointSetOf(cover, point, output);
                 EXPECT_EQ(set == PointSet::on, listCovers(function.on, point, output));
                 EXPECT_EQ(set == PointSet::off, listCovers(function.off, point, output));
                 if (set != PointSet::on) {
@@ -361,60 +360,6 @@ TEST(CubeFunctionFromCover, RefusesAPointBothOnAndOff)
 
 // --- multi-output primes against a brute force -------------------------------
 
-// Every multi-output prime of cover, by trying every input cube: its outputs
-// are those whose ON- and don't-care points hold all of its points, and it
-// is prime when no cube with one literal fewer has the same outputs. Sorted
-// as bytes.
-std::vector<std::string> brutePrimes(const pimgen::Cover& cover)
-{
-    const std::int32_t n = cover.inputs;
-    std::vector<std::string> rows;
-    std::int64_t total = 1;
-    for (std::int32_t input = 0; input < n; ++input) {
-        total *= 3;
-    }
-    const auto outputsOf = [&](const std::string& inputs) {
-        std::string outputs(static_cast<std::size_t>(cover.outputs), '1');
-        for (std::uint32_t point = 0; point < (1u << n); ++point) {
-            bool inside = true;
-            for (std::int32_t input = 0; input < n; ++input) {
-                const char c = inputs[static_cast<std::size_t>(input)];
-                inside =
-                    inside && (c == '-' || (c == '1') == (((point >> (n - 1 - input)) & 1u) != 0));
-            }
-            for (std::int32_t output = 0; output < cover.outputs && inside; ++output) {
-                if (expectedSet(cover, point, output) == PointSet::off) {
-                    outputs[static_cast<std::size_t>(output)] = '0';
-                }
-            }
-        }
-        return outputs;
-    };
-    for (std::int64_t code = 0; code < total; ++code) {
-        std::string inputs(static_cast<std::size_t>(n), '-');
-        std::int64_t rest = code;
-        for (std::int32_t input = n - 1; input >= 0; --input) {
-            inputs[static_cast<std::size_t>(input)] = "01-"[rest % 3];
-            rest /= 3;
-        }
-        const std::string outputs = outputsOf(inputs);
-        if (outputs.find('1') == std::string::npos) {
-            continue;
-        }
-        bool prime = true;
-        for (std::size_t input = 0; input < inputs.size() && prime; ++input) {
-            std::string wider = inputs;
-            wider[input] = '-';
-            prime = inputs[input] == '-' || outputsOf(wider) != outputs;
-        }
-        if (prime) {
-            rows.push_back(inputs + " " + outputs);
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 TEST(FindMultiOutputPrimes, GivesTheBruteForcesPrimesInItsOrder)
 {
     for (const char* text : setCases) {
@@ -426,7 +371,7 @@ TEST(FindMultiOutputPrimes, GivesTheBruteForcesPrimesInItsOrder)
         for (const pimgen::Cube& prime : primes) {
             rows.push_back(prime.inputs + " " + prime.outputs);
         }
-        EXPECT_EQ(brutePrimes(cover), rows);
+        EXPECT_EQ(primesByPoints(cover), rows);
     }
 }
 
@@ -500,11 +445,13 @@ TEST(AppendPrimeRows, WritesTheInputsASpaceAndTheOutputs)
     cubes::setInputCode(prime, 2, cubes::CODE_ZERO);
     cubes::addOutput(primes.shape, prime, 1);
     std::string text;
-    appendPrimeRows(primes, text);
+    appendPrimeRows(primes, 0, 1, text);
     EXPECT_EQ("1-0 01\n", text);
     pimgen::Cover header = coverOf(".i 3\n.o 2\n.ob f g\n");
     text.clear();
-    appendPrimesJson(header, primes, text);
+    appendPrimesJsonHead(header, 1, text);
+    appendPrimesJsonRows(primes, 0, 1, text);
+    appendPrimesJsonTail(text);
     EXPECT_EQ("{\"inputs\":3,\"outputs\":2,\"inputNames\":[\"in0\",\"in1\",\"in2\"],"
               "\"outputNames\":[\"f\",\"g\"],\"primeCount\":1,\"primes\":[[\"1-0\",\"01\"]]}\n",
               text);
@@ -596,10 +543,10 @@ const RefusedCase refusedCases[] = {
      ".i 26\n.o 2\n.ob f g\n" + std::string(26, '-') + " 11\n0" + std::string(25, '-') + " 01\n", 1,
      5, "output g: more than 2^26 (67108864) minterms and don't-cares"},
     {"type fr over more inputs than the limit", ".i 27\n.o 1\n.type fr\n", 0, 3,
-     "output out0: the rest of the 2^27 input points is don't-care for this type and phase; the "
-     "limit is 2^26 points"},
-    {"type r likewise, without a .type line for phase 0 of f", ".i 40\n.o 1\n.phase 0\n", 0, 0,
-     "output out0: the rest of the 2^40 input points is ON for this type and phase; the limit is "
+     "output out0: type fr makes the rest of the 2^27 input points don't-care; the limit is 2^26 "
+     "points"},
+    {"phase 0 of fd likewise, on the line of .phase", ".i 40\n.o 1\n.phase 0\n", 0, 3,
+     "output out0: type fd with phase 0 makes the rest of the 2^40 input points ON; the limit is "
      "2^26 points"},
     {"a dash left of the 32 rightmost inputs", ".i 33\n.o 1\n-" + std::string(32, '0') + " 1\n", 0,
      3, "output out0: input 0 is '-': above 32 inputs, all but the 32 rightmost must be 0"},

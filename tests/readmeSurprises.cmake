@@ -1,6 +1,7 @@
-# Runs every example of the README's section on the surprises of the format
-# and compares its output, byte for byte, with the lines shown under it (see
-# cmake/surprises.cmake). README is the path of README.md and SHELL the
+# Runs every example of the section on the surprises of the format in
+# doc/format.md and compares its output, byte for byte, with the lines shown
+# under it (see cmake/surprises.cmake). README is the path of that file
+# (doc/format.md) and SHELL the
 # shell that runs each example's printf command, which writes f.pla. PROGRAM,
 # EMULATOR, CRLF and IGNORE_ERRORS are handed on to runCase.cmake.
 cmake_minimum_required(VERSION 3.16)

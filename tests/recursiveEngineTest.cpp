@@ -25,7 +25,7 @@ const Engine engines[] = {
     {"recursion with dense leaves",
      [](const Points& points, std::int32_t width) {
          WorkMeter meter = quietWorkMeter();
-         return recursivePrimes(points, width, true, meter);
+         return recursivePrimes(points, width, densePrimes, meter);
      }},
     {"automatic",
      [](const Points& points, std::int32_t width) {

@@ -11,7 +11,8 @@ std::string reportOf(std::int32_t n, const std::vector<std::int32_t>& minterms,
 {
     std::string text;
     OutputSink sink = textSink(text);
-    EXPECT_TRUE(writeReportTo(sink, n, minterms, dontCares, primes));
+    WorkMeter meter = quietWorkMeter();
+    EXPECT_TRUE(writeReportTo(sink, n, minterms, dontCares, primes, meter));
     return text;
 }
 
@@ -162,6 +163,26 @@ TEST(WriteReport, WritesReportsAcrossItsBlocksAsTheyReadLineByLine)
         }
         EXPECT_EQ(slowReport(row.n, minterms, dontCares, primes),
                   reportOf(row.n, minterms, dontCares, primes));
+    }
+}
+
+// Widths that are not a multiple of 8 write their lines eight characters
+// at a time, up to 7 bytes past the line, which the block must have room
+// for. Copies of minterm 0 give one line per copy; counts from 6,000 put
+// the block's end at every place within a line, once the number line of
+// 12 KB has gone before.
+TEST(WriteReport, LinesOfEveryWidthEndTheBlockAtEveryPlace)
+{
+    for (const std::int32_t n : {9, 17, 25}) {
+        for (std::int32_t copies = 6000; copies < 6000 + n + 1; ++copies) {
+            SCOPED_TRACE(std::to_string(n) + " variables, " + std::to_string(copies) + " copies");
+            const pimgen::Function function{
+                n, std::vector<std::int32_t>(static_cast<std::size_t>(copies), 0), {}};
+            std::string report;
+            ASSERT_EQ(pimgen::Status::ok, pimgen::reportText(function, pimgen::Options{}, report));
+            const std::vector<MaskCube> primes(static_cast<std::size_t>(copies), MaskCube{0u, 0u});
+            EXPECT_TRUE(slowReport(n, function.minterms, {}, primes) == report);
+        }
     }
 }
 

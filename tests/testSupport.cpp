@@ -1,5 +1,7 @@
 #include "testSupport.h"
 
+#include "testFiles.h"
+
 #include <cstdio>
 
 std::string cubeText(std::int32_t n, const Cube* cube)
@@ -38,12 +40,7 @@ namespace
 // returns its path.
 std::string writtenFile(const std::string& bytes)
 {
-    // CTest runs each test in a process of its own, several at once: the
-    // file is named after the test so that they do not share it.
-    static int serial = 0;
-    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = testing::TempDir() + "pimgen." + test->test_suite_name() + "." +
-                             test->name() + "." + std::to_string(++serial);
+    const std::string path = testFilePath("pimgen");
     std::FILE* const file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
@@ -167,7 +164,7 @@ std::vector<MaskCube> denseAlone(const std::vector<std::uint32_t>& points, std::
 std::vector<MaskCube> recursiveAlone(const std::vector<std::uint32_t>& points, std::int32_t width)
 {
     WorkMeter meter = quietWorkMeter();
-    return recursivePrimes(points, width, false, meter);
+    return recursivePrimes(points, width, nullptr, meter);
 }
 
 std::int32_t badPrimes(const std::vector<std::uint32_t>& points, std::int32_t width,

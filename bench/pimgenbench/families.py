@@ -115,6 +115,16 @@ def parity(n):
     return points_where(n, [count % 2 for count in range(n + 1)]), []
 
 
+def threshold(n, least):
+    """On where at least LEAST of the n bits are 1."""
+    return points_where(n, [1 if count >= least else 0 for count in range(n + 1)]), []
+
+
+def band(n, low, high):
+    """On where the number of 1s is from LOW to HIGH."""
+    return points_where(n, [1 if low <= count <= high else 0 for count in range(n + 1)]), []
+
+
 def spread_bits(value):
     """value's bits moved to the even bit positions: 0b111 -> 0b10101."""
     spread = 0
@@ -240,6 +250,18 @@ def check_split(n, width, arguments):
     return None
 
 
+def check_threshold(n, width, arguments):
+    if arguments[0] > n:
+        return f"threshold: LEAST at most {n} over {n} variables"
+    return None
+
+
+def check_band(n, width, arguments):
+    if not arguments[0] <= arguments[1] <= n:
+        return f"band: LOW at most HIGH, HIGH at most {n} over {n} variables"
+    return None
+
+
 def check_sum(n, width, arguments):
     if arguments[0] > n // 2:
         return f"sum: BIT at most {n // 2} (the carry out) over {n} variables"
@@ -294,6 +316,12 @@ KINDS = {
     "all": Kind(lambda n: all_points(n), (), lambda n: (), "every point on"),
     "majority": Kind(majority, (), lambda n: (), "on where more than half the bits are 1"),
     "parity": Kind(parity, (), lambda n: (), "on where an odd number of bits are 1"),
+    "threshold": Kind(threshold, ("LEAST",), lambda n: (n // 4,),
+                      "on where at least LEAST of the bits are 1", "N//4",
+                      check=check_threshold),
+    "band": Kind(band, ("LOW", "HIGH"), lambda n: (n // 4, n // 2),
+                 "on where the number of 1s is from LOW to HIGH", "N//4 N//2",
+                 check=check_band),
     "carry": Kind(adder_carry, (), lambda n: (),
                   "carry out of an n//2-bit adder, a = high half, b = low half; "
                   "odd n: carry in as the lowest bit", min_n=2),

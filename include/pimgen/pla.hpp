@@ -32,7 +32,10 @@ enum class PlaType : std::int32_t {
     dr = 5,  // DC and OFF given; ON the rest
 };
 
-// One cube: an input part and an output part, as text.
+// One cube: an input part and an output part, as text. What an output
+// character means depends on the cover's type: '1' ON (types with f), '0'
+// OFF (types with r), '-' don't-care (types with d), '~' nothing; a point
+// listed ON and don't-care is ON, one listed OFF and don't-care is OFF.
 struct Cube {
     std::string inputs;  // one character per input: '0', '1' or '-'
     std::string outputs; // one character per output: '1', '0', '-' or '~'
@@ -61,33 +64,45 @@ struct PlaDiagnostics {
     Message error;                 // filled when the read fails
 };
 
-// Reads a PLA file into cover. Status::openFailed, readFailed or
-// formatError (error filled) on a failure, cover then left empty.
-Status readPlaFile(const char* path, Cover& cover, PlaDiagnostics& diagnostics);
+// Reads a PLA file, opened in binary mode and closed again, into cover, up
+// to .e, .end or the end of the file; diagnostics gets the warnings.
+// Status::openFailed, readFailed or formatError (diagnostics.error filled)
+// on a failure, cover then left empty; formatError too for a point listed
+// both ON and OFF (types fr and fdr), on the later cube's line;
+// outOfMemory; badArgument for a null path.
+PIMGEN_API Status readPlaFile(const char* path, Cover& cover, PlaDiagnostics& diagnostics);
 
-// The same from an open stream, from where it stands; never closes input.
-Status readPlaStream(std::FILE* input, Cover& cover, PlaDiagnostics& diagnostics);
+// The same from an open stream, from where it stands; reads no byte past
+// the line of .e; never closes input.
+PIMGEN_API Status readPlaStream(std::FILE* input, Cover& cover, PlaDiagnostics& diagnostics);
 
-// The same from bytes in memory.
-Status readPlaText(const char* bytes, std::size_t size, Cover& cover, PlaDiagnostics& diagnostics);
+// The same from size bytes in memory.
+PIMGEN_API Status readPlaText(const char* bytes, std::size_t size, Cover& cover,
+                              PlaDiagnostics& diagnostics);
 
 // Called once per multi-output prime, in the primes' fixed order.
 using CubeVisitor = std::function<void(const Cube& prime)>;
 
-// Calls visit once per multi-output prime of cover. The order is fixed:
-// rows sorted by their text, input part first, as bytes ('-' before '0'
-// before '1'). Status::limitReached when options.maxPrimes is not 0 and
-// there are more primes than that; formatError for a cover that is not
-// consistent (a point both ON and OFF), with no prime visited.
-Status forEachMultiOutputPrime(const Cover& cover, const Options& options,
-                               const CubeVisitor& visit);
+// Calls visit once per multi-output prime of cover, its output part '1'
+// for each output it is listed under and '0' for the others. The order is
+// fixed: rows sorted by their text, input part first, as bytes ('-' before
+// '0' before '1'), on every platform. Every failure comes before the first
+// visit: Status::limitReached when options.maxPrimes is not 0 and there are
+// more primes than that; formatError for a cover that is not consistent (a
+// point both ON and OFF); badArgument for a cover whose cubes, names or
+// phase do not fit its counts, or a negative maxPrimes; cancelled and
+// outOfMemory. options.engine is not used.
+PIMGEN_API Status forEachMultiOutputPrime(const Cover& cover, const Options& options,
+                                          const CubeVisitor& visit);
 
 // Fills primes with every multi-output prime of cover, in that order; on a
 // failure primes is left empty.
-Status findMultiOutputPrimes(const Cover& cover, const Options& options, std::vector<Cube>& primes);
+PIMGEN_API Status findMultiOutputPrimes(const Cover& cover, const Options& options,
+                                        std::vector<Cube>& primes);
 
 // Replaces text with cover as a PLA: .i, .o, .ilb, .ob, .type when not fd,
-// .phase when given, .p, the cubes, .e.
-void plaText(const Cover& cover, std::string& text);
+// .phase when given, .p, the cubes (input part, a space, output part), .e.
+// readPlaText reads it back to the same cover.
+PIMGEN_API void plaText(const Cover& cover, std::string& text);
 
 } // namespace pimgen

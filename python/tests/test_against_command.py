@@ -1,5 +1,5 @@
 """The module against the pimgen command: the same report and the same primes,
-in the same order, for the bundled files, the README's surprises and a few
+in the same order, for the bundled files, the surprises of doc/format.md and a few
 hundred seeded functions, through every engine."""
 
 import array
@@ -71,12 +71,13 @@ def test_a_directory_opens_but_fails_the_read(command, tmp_path):
 
 
 def readme_surprises():
-    """(command, output) of every example of the README's section on the
-    surprises of the format: a printf that writes f.pla, then the output shown."""
-    text = (ROOT / "README.md").read_text(encoding="utf-8")
+    """(command, output) of every example of the section on the surprises of
+    the format in doc/format.md: a printf that writes f.pla, then the output
+    shown."""
+    text = (ROOT / "doc" / "format.md").read_text(encoding="utf-8")
     section = text.split("## Surprises of the format", 1)[1].split("\n## ", 1)[0]
     blocks = re.findall(r"```console\n\$ (.*?) && pimgen f\.pla\n(.*?)```", section, re.S)
-    assert blocks, "the README shows no surprises"
+    assert blocks, "doc/format.md shows no surprises"
     return blocks
 
 

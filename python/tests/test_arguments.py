@@ -171,12 +171,59 @@ def test_the_function_object():
     assert function != (4, (4, 5, 6), (9,))
     assert repr(function) == "pimgen.Function(4, (4, 5, 6), (9,))"
     assert repr(pimgen.Function(20, range(100))).startswith("<pimgen.Function of 20 variables")
-    assert pickle.loads(pickle.dumps(function)) == function
     with pytest.raises(AttributeError):
         function.variables = 5
     for call in CALLS:
         assert call(function) == call(4, [4, 5, 6], [9])
         assert call(function, engine="recursive") == call(4, [4, 5, 6], [9])
+
+
+@pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
+def test_a_function_pickles_at_every_protocol(protocol):
+    function = pimgen.Function(33, [0, 2**32 - 1], [2**31])
+    copy = pickle.loads(pickle.dumps(function, protocol=protocol))
+    assert copy == function and type(copy) is pimgen.Function
+
+
+class Raised(Exception):
+    pass
+
+
+class RaisingIterable:
+    def __iter__(self):
+        raise Raised("from __iter__")
+
+
+class RaisingHint:
+    def __iter__(self):
+        return iter([1])
+
+    def __length_hint__(self):
+        raise Raised("from __length_hint__")
+
+
+class RaisingIndex:
+    def __index__(self):
+        raise Raised("from __index__")
+
+
+def raising_generator():
+    yield 1
+    raise Raised("from the generator")
+
+
+@pytest.mark.parametrize("make_numbers", [
+    RaisingIterable, RaisingHint, raising_generator, lambda: [1, RaisingIndex()],
+    lambda: iter([RaisingIndex()]),
+], ids=["iter", "length_hint", "generator", "list_item", "iterator_item"])
+@pytest.mark.parametrize("place", ["minterms", "dontcares"])
+def test_an_exception_of_the_numbers_own_reaches_the_caller(make_numbers, place):
+    arguments = {"minterms": [0], "dontcares": []}
+    arguments[place] = make_numbers()
+    with pytest.raises(Raised):
+        pimgen.primes(3, **arguments)
+    with pytest.raises(Raised):
+        pimgen.primes(RaisingIndex(), [1])
 
 
 def test_read_folds_numbers_by_the_file_format(tmp_path):

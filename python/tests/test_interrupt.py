@@ -1,7 +1,8 @@
-"""Ctrl-C and other signals stop a long call: the library call is cancelled,
-the handler's exception arrives within a fraction of a second, and the
-module works on afterwards. The delays are printed; the bounds asserted are
-generous, so that a loaded machine does not fail the test."""
+"""Ctrl-C and other signals stop a long call: the library call is cancelled
+and really ends, the handler's exception arrives, and the module works on
+afterwards. The delays are printed; bench/pythonBench.py --interrupt
+measures them. The bounds asserted are generous, so that a loaded machine
+does not fail the test: a call that never stops fails it."""
 
 import random
 import signal
@@ -15,6 +16,7 @@ import pimgen
 CALLS = (pimgen.primes, pimgen.prime_masks, pimgen.report)
 SEND_AFTER = 0.1  # seconds into the call; random 20 takes several times that
 ANSWER_BOUND = 2.0  # seconds from the signal to the exception, asserted
+END_BOUND = 30.0  # seconds for an interrupted library call to end, asserted
 
 
 @pytest.fixture(scope="module")
@@ -24,6 +26,25 @@ def random20():
     minterms = [m for m, draw in enumerate(draws) if draw < 128]
     dontcares = [m for m, draw in enumerate(draws) if 128 <= draw < 154]
     return pimgen.Function(20, minterms, dontcares)
+
+
+@pytest.fixture(scope="module")
+def random_cover():
+    """300 random cubes of 24 inputs and 4 outputs: about a second of primes."""
+    rng = random.Random(5)
+    cubes = [("".join(rng.choice("01--") for _ in range(24)),
+              "".join(rng.choice("01") for _ in range(4))) for _ in range(300)]
+    return pimgen.Cover(24, 4, cubes)
+
+
+def test_ctrl_c_stops_multi_output_primes(random_cover):
+    sent, timer = interrupt_after(SEND_AFTER, signal.SIGINT)
+    with pytest.raises(KeyboardInterrupt):
+        pimgen.multi_output_primes(random_cover)
+    assert time.perf_counter() - sent[0] < ANSWER_BOUND
+    timer.join()
+    assert_the_library_call_ended()
+    still_works()
 
 
 def interrupt_after(delay, signal_number):
@@ -40,6 +61,15 @@ def interrupt_after(delay, signal_number):
     return sent, timer
 
 
+def assert_the_library_call_ended():
+    """An interrupted call's exception may come before its worker thread has
+    stopped; the worker must stop soon after (the module counts it)."""
+    deadline = time.monotonic() + END_BOUND
+    while pimgen._pimgen._running_calls() and time.monotonic() < deadline:
+        time.sleep(0.01)
+    assert pimgen._pimgen._running_calls() == 0
+
+
 def still_works():
     assert pimgen.primes(4, [4, 8, 10, 11, 12, 15], [9, 14]) == ["1-1-", "1--0", "10--", "-100"]
 
@@ -54,6 +84,7 @@ def test_ctrl_c_stops_a_long_call(random20, capsys, call):
     with capsys.disabled():
         print(f"\n{call.__name__} on random 20: Ctrl-C answered in {answered * 1000:.1f} ms")
     assert answered < ANSWER_BOUND
+    assert_the_library_call_ended()
     still_works()
 
 
@@ -72,6 +103,7 @@ def test_any_exception_of_a_signal_handler_stops_a_call(random20):
             pimgen.primes(random20, engine="recursive")
         assert time.perf_counter() - sent[0] < ANSWER_BOUND
         timer.join()
+        assert_the_library_call_ended()
     finally:
         signal.signal(signal.SIGALRM, previous)
     still_works()

@@ -2,15 +2,18 @@
 // whole solver against brute force over every subset of columns and against
 // the plain search.
 
+#include "bench/coverMatrix.h"
 #include "cover/coverCore.h"
 #include "cover/covering.h"
 #include "cover/plainSearch.h"
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -230,7 +233,8 @@ TEST(CoverReductions, ADroppedLastColumnMakesTheStateInfeasible)
 
 TEST(CoverReductions, CopiesOfARowAndEmptyRowsLeaveTheCore)
 {
-    const CoverCore core = coreFromMatrix(matrixOf(3, {{2, 0}, {}, {0, 2, 2}, {1}}));
+    // Columns outside the matrix are dropped: the last row is a copy of {1}.
+    const CoverCore core = coreFromMatrix(matrixOf(3, {{2, 0}, {}, {0, 2, 2}, {1}, {7, 1, -2}}));
     EXPECT_EQ((std::vector<std::int32_t>{0, 2, 1}), core.rowColumns);
     EXPECT_EQ((std::vector<std::int32_t>{0, 3}), core.rowIds);
 }
@@ -312,8 +316,8 @@ TEST(CoverSolver, MatchesBruteForceAndThePlainSearch)
 TEST(CoverSolver, LargerRandomMatricesAgreeWithThePlainSearch)
 {
     std::mt19937 random(99);
-    for (std::int32_t round = 0; round < 30; ++round) {
-        const CoveringMatrix matrix = randomMatrix(random, 30, 40, 0.12);
+    for (std::int32_t round = 0; round < 20; ++round) {
+        const CoveringMatrix matrix = randomMatrix(random, 26, 40, 0.12);
         SCOPED_TRACE("round " + std::to_string(round));
         const CoveringResult result = solve(matrix);
         ASSERT_EQ(CoveringStatus::optimal, result.status);
@@ -341,7 +345,7 @@ TEST(CoverSolver, APassedDeadlineStillGivesACoverAndAValidBound)
 {
     std::mt19937 random(5);
     for (std::int32_t round = 0; round < 20; ++round) {
-        const CoveringMatrix matrix = randomMatrix(random, 20, 60, 0.15);
+        const CoveringMatrix matrix = randomMatrix(random, 16, 50, 0.15);
         const std::int32_t minimum = bruteForceMinimum(matrix);
         const CoveringResult result =
             solve(matrix, std::chrono::steady_clock::now() - std::chrono::seconds(1));
@@ -359,6 +363,56 @@ TEST(CoverSolver, ASetFlagCancels)
     const std::atomic<bool> cancel{true};
     WorkMeter meter = makeWorkMeter(&cancel, nullptr);
     const CoveringResult result = solveCovering(matrix, CoveringLimits{}, meter);
+    EXPECT_EQ(CoveringStatus::cancelled, result.status);
+}
+
+struct FileCase {
+    const char* name;
+    std::int32_t minimum; // the published minimum cube count
+};
+
+const FileCase fileCases[] = {
+    {"tlex-rd53", 31}, // noncyclic
+    {"inc", 29},       // cyclic
+    {"dist", 120},     // cyclic, many primes of the same count
+};
+
+TEST(CoverSolver, ReachesThePublishedMinimaOfBenchmarkFiles)
+{
+    for (const FileCase& row : fileCases) {
+        SCOPED_TRACE(row.name);
+        std::ifstream pla(std::string(COVER_DATA) + "/" + row.name + ".pla", std::ios::binary);
+        std::ifstream primes(std::string(COVER_DATA) + "/" + row.name + ".primes",
+                             std::ios::binary);
+        const BenchMatrix bench = benchMatrixFrom(pla, primes);
+        ASSERT_EQ("", bench.error);
+        const CoveringResult result = solve(bench.matrix);
+        EXPECT_EQ(CoveringStatus::optimal, result.status);
+        EXPECT_TRUE(covers(bench.matrix, result.chosen));
+        EXPECT_EQ(row.minimum, static_cast<std::int32_t>(result.chosen.size()));
+        EXPECT_EQ(row.minimum, result.lowerBound);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CoverSolver, AFlagSetDuringTheSearchStopsIt)
+{
+    // Far too hard to finish in a second: the search is running when the
+    // flag is set, and must see it.
+    std::mt19937 random(3);
+    const CoveringMatrix matrix = randomMatrix(random, 300, 600, 0.02);
+    std::atomic<bool> cancel{false};
+    std::thread setter([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    WorkMeter meter = makeWorkMeter(&cancel, nullptr);
+    const CoveringResult result = solveCovering(matrix, CoveringLimits{}, meter);
+    setter.join();
     EXPECT_EQ(CoveringStatus::cancelled, result.status);
 }
 

@@ -1,6 +1,7 @@
 # Writes output OUTPUT of the PLA FILE as a description with PLA, reads it
-# with PIMGEN, and checks that the report's primes are the lines of the
-# output's PLA block, in the same order. EMULATOR ("|" between its words)
+# with PIMGEN, and checks that the report's primes are the rows that
+# --each-output gives for the output (pimgen's order is its own, the rows
+# are sorted by their text: the lists are compared sorted). EMULATOR ("|" between its words)
 # runs both programs when given; CRLF is accepted for line ends.
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 get_filename_component(base "${FILE}" NAME_WE)
@@ -12,7 +13,7 @@ if(NOT status STREQUAL "0")
 endif()
 execute_process(COMMAND ${emulator} ${PIMGEN} "${description}"
                 OUTPUT_VARIABLE report RESULT_VARIABLE status)
-execute_process(COMMAND ${emulator} ${PLA} --output ${OUTPUT} ${FILE}
+execute_process(COMMAND ${emulator} ${PLA} --each-output --output ${OUTPUT} ${FILE}
                 OUTPUT_VARIABLE block RESULT_VARIABLE blockStatus)
 if(NOT status STREQUAL "0" OR NOT blockStatus STREQUAL "0")
   message(FATAL_ERROR "pimgen ended with ${status}, pimgen-pla with ${blockStatus}")
@@ -31,6 +32,10 @@ if(NOT block MATCHES "\n\\.p ([0-9]+)\n(.*)\\.e\n$")
 endif()
 set(blockCount ${CMAKE_MATCH_1})
 string(REGEX REPLACE " ?1\n" "\n" blockPrimes "${CMAKE_MATCH_2}")
+string(REPLACE "\n" ";" reportPrimes "${reportPrimes}")
+string(REPLACE "\n" ";" blockPrimes "${blockPrimes}")
+list(SORT reportPrimes)
+list(SORT blockPrimes)
 if(NOT reportCount STREQUAL blockCount OR NOT reportPrimes STREQUAL blockPrimes)
   message(FATAL_ERROR "pimgen's report of the description:\n${report}\n"
                       "pimgen-pla's block:\n${block}")

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Usage: comparePrimes.py PROGRAM BENCHMARK_FOLDER NAME... [--emulator E]
+"""Usage: comparePrimes.py [--emulator E] PROGRAM BENCHMARK_FOLDER NAME...
 
 Runs PROGRAM on BENCHMARK_FOLDER/NAME.pla for each NAME and compares its
 rows with BENCHMARK_FOLDER/expected/NAME.primes.gz: the rows of the PLA it
 writes, in the canonical form of that file (input part, a space, the output
-part; a file of no inputs has no space), must be those lines, in that order,
-and .p must count them. A NAME without an expected file is only run: its
-status must be 0."""
+part; a file of no inputs has no space), must be those lines, in that order.
+For every NAME the status must be 0, standard error empty, and .p must count
+the rows."""
 
 import argparse
 import gzip
@@ -32,14 +32,14 @@ def check(program, folder, name):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
     if result.returncode != 0 or result.stderr:
         return f"{name}: status {result.returncode}, errors {result.stderr[:300]!r}"
+    rows, count = rows_of(result.stdout)
+    if count != len(rows) or not result.stdout.replace(b"\r\n", b"\n").endswith(b".e\n"):
+        return f"{name}: .p {count} for {len(rows)} rows, or no .e at the end"
     expected_path = os.path.join(folder, "expected", name + ".primes.gz")
     if not os.path.exists(expected_path):
         return None
     with gzip.open(expected_path, "rt") as expected_file:
         expected = expected_file.read().splitlines()
-    rows, count = rows_of(result.stdout)
-    if count != len(rows):
-        return f"{name}: .p {count} for {len(rows)} rows"
     if rows != expected:
         missing = sorted(set(expected) - set(rows))[:3]
         extra = sorted(set(rows) - set(expected))[:3]
@@ -55,7 +55,7 @@ def main():
     parser.add_argument("names", nargs="+")
     parser.add_argument("--emulator", default="")
     arguments = parser.parse_args()
-    program = ([arguments.emulator] if arguments.emulator else []) + [arguments.program]
+    program = (arguments.emulator.split(";") if arguments.emulator else []) + [arguments.program]
     failures = [failure for failure in (check(program, arguments.folder, name)
                                         for name in arguments.names) if failure]
     for failure in failures:

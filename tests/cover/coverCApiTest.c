@@ -1,0 +1,93 @@
+/* The C API of minimum covers from a program written in C: a description's
+   cover and its roles, a PLA's cover, and the failures. Exits 0 when every
+   check holds and prints each that does not. */
+
+#include <pimgen/cover.h>
+#include <stdio.h>
+#include <string.h>
+
+static int failures = 0;
+
+static void check(int holds, const char* what)
+{
+    if (!holds) {
+        printf("failed: %s\n", what);
+        ++failures;
+    }
+}
+
+static void coverOfAFunction(void)
+{
+    /* ON 0 2 5 6 7 8 10 13 15, DC 1 9: -0-0, -1-1 and 011- (see the
+       command's description case). */
+    const int32_t on[] = {0, 2, 5, 6, 7, 8, 10, 13, 15};
+    const int32_t dontCare[] = {1, 9};
+    pimgen_function* function = pimgen_function_new(4);
+    pimgen_minimum_cover* cover = NULL;
+    pimgen_minimum_cover* primes = NULL;
+    check(pimgen_function_add_minterms(function, on, 9) == PIMGEN_OK, "minterms added");
+    check(pimgen_function_add_dont_cares(function, dontCare, 2) == PIMGEN_OK, "don't-cares added");
+    check(pimgen_find_minimum_cover(function, NULL, 0.0, &cover) == PIMGEN_OK, "a cover");
+    check(pimgen_minimum_cover_cube_count(cover) == 3, "three cubes");
+    check(strcmp(pimgen_minimum_cover_cube_inputs(cover, 0), "-0-0") == 0, "the first cube");
+    check(strcmp(pimgen_minimum_cover_cube_outputs(cover, 2), "1") == 0, "an output part");
+    check(pimgen_minimum_cover_cube_inputs(cover, 3) == NULL, "no cube past the last");
+    check(pimgen_minimum_cover_proof(cover) == PIMGEN_COVER_OPTIMAL, "proven");
+    check(pimgen_minimum_cover_input_literals(cover) == 7, "seven literals");
+    check(pimgen_minimum_cover_lower_bound(cover) == 3, "the bound");
+    check(pimgen_minimum_cover_primes(cover) == 6, "six primes to choose from");
+    check(pimgen_minimum_cover_role(cover, 0) == PIMGEN_ROLE_NONE, "no roles in a cover");
+    check(pimgen_classify_primes(function, NULL, &primes) == PIMGEN_OK, "the roles");
+    check(pimgen_minimum_cover_cube_count(primes) == 6, "six primes");
+    check(pimgen_minimum_cover_role(primes, 0) == PIMGEN_ROLE_TOTALLY_REDUNDANT, "--01 redundant");
+    pimgen_minimum_cover_free(primes);
+    pimgen_minimum_cover_free(cover);
+    pimgen_function_free(function);
+}
+
+static void coverOfAPla(void)
+{
+    const char pla[] = ".i 3\n.o 1\n.type fr\n11- 1\n0-0 1\n001 0\n101 0\n.e\n";
+    const char clash[] = ".i 2\n.o 1\n.type fr\n1- 1\n11 0\n.e\n";
+    pimgen_minimum_cover* cover = NULL;
+    check(pimgen_find_minimum_cover_of_pla(pla, sizeof pla - 1, NULL, 0.0, &cover) == PIMGEN_OK,
+          "a PLA");
+    check(pimgen_minimum_cover_cube_count(cover) == 2, "two cubes of the fr file");
+    check(strcmp(pimgen_minimum_cover_cube_outputs(cover, 0), "1") == 0, "its output part");
+    pimgen_minimum_cover_free(cover);
+    check(pimgen_find_minimum_cover_of_pla(clash, sizeof clash - 1, NULL, 0.0, &cover) ==
+              PIMGEN_FORMAT_ERROR,
+          "a point ON and OFF");
+    check(cover == NULL, "no cover on a failure");
+}
+
+static void refusals(void)
+{
+    pimgen_function* function = pimgen_function_new(2);
+    pimgen_cancel_token* token = pimgen_cancel_token_new();
+    pimgen_options options;
+    pimgen_minimum_cover* cover = NULL;
+    pimgen_options_init(&options);
+    pimgen_cancel_token_set(token);
+    options.cancel = token;
+    check(pimgen_find_minimum_cover(NULL, NULL, 0.0, &cover) == PIMGEN_BAD_ARGUMENT, "no function");
+    check(pimgen_find_minimum_cover(function, NULL, 0.0, NULL) == PIMGEN_BAD_ARGUMENT, "no result");
+    check(pimgen_find_minimum_cover(function, NULL, -1.0, &cover) == PIMGEN_BAD_ARGUMENT,
+          "a negative budget");
+    check(pimgen_find_minimum_cover(function, &options, 0.0, &cover) == PIMGEN_CANCELLED,
+          "cancelled");
+    check(cover == NULL, "nothing when cancelled");
+    check(pimgen_minimum_cover_cube_count(NULL) == 0, "a NULL result has no cubes");
+    check(pimgen_minimum_cover_cube_inputs(NULL, 0) == NULL, "nor texts");
+    pimgen_minimum_cover_free(NULL);
+    pimgen_cancel_token_free(token);
+    pimgen_function_free(function);
+}
+
+int main(void)
+{
+    coverOfAFunction();
+    coverOfAPla();
+    refusals();
+    return failures == 0 ? 0 : 1;
+}
