@@ -149,6 +149,7 @@ CubeList cofactor(const CubeList& cover, std::int32_t input, std::uint64_t value
 {
     CubeList result;
     result.shape = cover.shape;
+    result.words.reserve(cover.words.size());
     const std::size_t count = cubeCount(cover);
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint64_t* cube = cubeAt(cover, index);
@@ -508,6 +509,8 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
             result = primesOf(engine, cofactorProduct(cover, input, *engine.meter)).list();
         }
         const CubeSet common = makeCubeSet(result, *engine.meter);
+        result.words.reserve(result.words.size() + one.list().words.size() +
+                             zero.list().words.size());
         appendBound(result, one.list(), common, input, CODE_ONE, *engine.meter);
         appendBound(result, zero.list(), common, input, CODE_ZERO, *engine.meter);
         return result;
@@ -519,6 +522,7 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
     result = primesOf(engine, freeCubes).list();
     const CubeSet common = makeCubeSet(result, *engine.meter);
     const Solved primes = primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
+    result.words.reserve(result.words.size() + primes.list().words.size());
     appendBound(result, primes.list(), common, input, value, *engine.meter);
     return result;
 }
