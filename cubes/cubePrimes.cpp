@@ -16,9 +16,14 @@
 // (say no cube has x'), F_x' is the cubes free in x, G is F_x' and there are
 // two calls, not three.
 //
-// Before splitting, the outputs that a cube with every input free lists are
-// set aside: every prime lists them, so the rest is solved without them
-// (see splitOffFullOutputs). Leaves: no cube, and one cube.
+// For a binate x, the primes of G may also come as the largest meets of the
+// cofactors' primes, when those are few (meetsPreferred). Literals that
+// only one cube binds are split on all at once (ownLiteralsPrimes). Before
+// splitting, the outputs that a cube with every input free lists are set
+// aside: every prime lists them, so the rest is solved without them (see
+// splitOffFullOutputs). Leaves: no cube, and one cube. Solved sub-covers
+// are remembered (Memo). bench/README.md has the measurements behind each
+// choice.
 
 #include "cubePrimes.h"
 
@@ -59,7 +64,6 @@ struct Memo {
 constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
 
 struct Engine {
-    CubeShape shape;
     std::int64_t maxPrimes; // 0 for none
     WorkMeter* meter;
     Memo memo;
@@ -626,7 +630,7 @@ bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkM
 {
     primes = CubeList{};
     primes.shape = onAndDontCare.shape;
-    Engine engine{onAndDontCare.shape, maxPrimes, &meter, Memo{}};
+    Engine engine{maxPrimes, &meter, Memo{}};
     CubeList cover = onAndDontCare;
     keepMaximalCubes(cover, meter);
     try {
