@@ -59,9 +59,11 @@ struct Memo {
     std::size_t words = 0;       // held by both lists
 };
 
-// The memo keeps no more words than this (128 MiB of covers and primes);
-// past it, sub-covers are solved again when met again.
-constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
+// The memo keeps no more words than this (32 MiB of covers and primes);
+// past it, sub-covers are solved again when met again. Its entries are
+// freed one by one when a cancelled call unwinds: at 2^24 words that took
+// signet 58 ms after the flag, at 2^22 8 ms, for 2.8 s against 2.3 s.
+constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 22;
 
 struct Engine {
     std::int64_t maxPrimes; // 0 for none
