@@ -251,10 +251,11 @@ CubeList cofactorProduct(const CubeList& cover, std::int32_t input, WorkMeter& m
 // among them), or by the recursion on the cover of G (|A| |B| cube pairs,
 // A and B the cubes bound to 1 and to 0, then three more calls, of which
 // the memo answers many). The meets win while there are at most this many
-// per cube pair; measured in instructions (callgrind) against the
-// recursion alone: bc0 0.48 G against 1.87 G, tlex-apex2 2.67 G against
-// 2.98 G, signet 27.9 G against 29.7 G (bench/README.md has 1 to 16).
-constexpr std::size_t MEETS_PER_CUBE_PAIR = 8;
+// per cube pair; measured against the recursion alone: bc0 0.42 G
+// instructions (callgrind) against 1.87 G, tlex-apex2 2.62 G against
+// 2.98 G, signet alike. More meets (2 to 16) help signet a little and cost
+// spla four times over (0.02 s against 0.09 s at 8; bench/README.md).
+constexpr std::size_t MEETS_PER_CUBE_PAIR = 1;
 
 // Whether the meets of ones and zeros primes are the cheaper way to the
 // primes of G, for a split whose cover binds withOne cubes to 1 and withZero
