@@ -2,6 +2,7 @@
 
 #include "../include/pimgen/pimgen.h"
 #include "../include/pimgen/pimgen.hpp"
+#include "../report/messages.h"
 #include "../report/report.h"
 #include "cOptions.h"
 
@@ -156,14 +157,14 @@ pimgen_status readInto(pimgen::Status status, pimgen::Function& read, pimgen_fun
 
 extern "C" {
 
-const char* pimgen_status_text(pimgen_status status)
+const char* pimgen_status_text(int32_t status)
 {
-    return pimgen::statusText(static_cast<pimgen::Status>(static_cast<std::int32_t>(status)));
+    return statusDescription(status);
 }
 
-const char* pimgen_command_message(pimgen_status status)
+const char* pimgen_command_message(int32_t status)
 {
-    return pimgen::commandMessage(static_cast<pimgen::Status>(static_cast<std::int32_t>(status)));
+    return commandMessageOf(status);
 }
 
 const char* pimgen_version(void)

@@ -12,12 +12,19 @@
 namespace
 {
 
+// A slot of the table of distinct rows: a row with its hash, so that a
+// probe reads the row itself only when the hashes agree.
+struct RowSlot {
+    std::uint64_t hash = 0;
+    std::int64_t row = 0; // the row's index + 1; 0 for a free slot
+};
+
 // Distinct rows as they are found: a row that is already there is not
 // stored again.
 struct RowList {
     std::vector<std::int64_t> start{0};
     std::vector<std::int32_t> columns;
-    std::vector<std::int64_t> slots; // open addressing: a row index + 1, or 0 for free
+    std::vector<RowSlot> slots; // open addressing, at most half full
     std::int64_t count = 0;
 };
 
@@ -44,15 +51,18 @@ const std::int32_t* rowEnd(const RowList& rows, std::int64_t row)
 // Doubles the table and enters every row again.
 void growSlots(RowList& rows)
 {
-    rows.slots.assign(rows.slots.empty() ? 1024 : rows.slots.size() * 2, 0);
+    std::vector<RowSlot> old(rows.slots.empty() ? 512 : rows.slots.size() * 2);
+    old.swap(rows.slots);
     const std::size_t mask = rows.slots.size() - 1;
-    for (std::int64_t row = 0; row < rows.count; ++row) {
-        std::size_t slot =
-            static_cast<std::size_t>(rowHash(rowBegin(rows, row), rowEnd(rows, row))) & mask;
-        while (rows.slots[slot] != 0) {
+    for (const RowSlot& entry : old) {
+        if (entry.row == 0) {
+            continue;
+        }
+        std::size_t slot = static_cast<std::size_t>(entry.hash) & mask;
+        while (rows.slots[slot].row != 0) {
             slot = (slot + 1) & mask;
         }
-        rows.slots[slot] = row + 1;
+        rows.slots[slot] = entry;
     }
 }
 
@@ -65,16 +75,18 @@ void keepIfNew(RowList& rows)
     }
     const std::int32_t* begin = rows.columns.data() + rows.start.back();
     const std::int32_t* end = rows.columns.data() + rows.columns.size();
+    const std::uint64_t hash = rowHash(begin, end);
     const std::size_t mask = rows.slots.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(rowHash(begin, end)) & mask;
-    for (; rows.slots[slot] != 0; slot = (slot + 1) & mask) {
-        const std::int64_t other = rows.slots[slot] - 1;
-        if (std::equal(begin, end, rowBegin(rows, other), rowEnd(rows, other))) {
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
+    for (; rows.slots[slot].row != 0; slot = (slot + 1) & mask) {
+        const std::int64_t other = rows.slots[slot].row - 1;
+        if (rows.slots[slot].hash == hash &&
+            std::equal(begin, end, rowBegin(rows, other), rowEnd(rows, other))) {
             rows.columns.resize(static_cast<std::size_t>(rows.start.back()));
             return;
         }
     }
-    rows.slots[slot] = rows.count + 1;
+    rows.slots[slot] = RowSlot{hash, rows.count + 1};
     rows.start.push_back(static_cast<std::int64_t>(rows.columns.size()));
     ++rows.count;
 }

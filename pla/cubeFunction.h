@@ -15,8 +15,10 @@
 // The sets a type leaves out: f and fd, OFF is the rest; fr and fdr, DC is
 // the rest (fdr's listed don't-cares lie in it); r, ON is the rest; dr, ON
 // is what is neither DC nor OFF. A point listed both ON and OFF is refused;
-// a point listed DC and ON is ON, one listed DC and OFF is OFF. An output
-// whose .phase is 0 then has its ON- and OFF-sets swapped.
+// a point listed DC and OFF is OFF; a point listed DC and ON stays in both
+// lists, and means a don't-care: the primes do not tell the two apart, and
+// a cover need not cover it (the benchmark set's published minima count it
+// so). An output whose .phase is 0 then has its ON- and OFF-sets swapped.
 
 #include "../cubes/cube.h"
 #include "../include/pimgen/pla.hpp"

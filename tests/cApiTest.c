@@ -176,6 +176,8 @@ static void saysWhatItCannotTake(void)
     CHECK(pimgen_for_each_prime(function, &options, visitPrime, &visits) == PIMGEN_BAD_ARGUMENT);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OK), "success") == 0);
     CHECK(strcmp(pimgen_status_text(PIMGEN_OUT_OF_MEMORY), "out of memory") == 0);
+    CHECK(strcmp(pimgen_status_text(99), "unknown status") == 0);
+    CHECK(strcmp(pimgen_command_message(-1), "") == 0);
     {
         char header[32];
         snprintf(header, sizeof header, "%d.%d", PIMGEN_VERSION_MAJOR, PIMGEN_VERSION_MINOR);

@@ -54,14 +54,18 @@ typedef void (*pimgen_prime_callback)(void* user, uint32_t ones, uint32_t dashes
 /* Called with the fraction done, from 0 to 1, at most a few times a second. */
 typedef void (*pimgen_progress_callback)(void* user, double fraction);
 
-/* Returns the text of status, a static string that is never freed. */
-PIMGEN_API const char* pimgen_status_text(pimgen_status status);
+/* Returns the text of status, a static string that is never freed;
+   "unknown status" for a number that is no pimgen_status. (The parameter is
+   a plain integer so that any number may be passed without undefined
+   behaviour; a pimgen_status converts to it.) */
+PIMGEN_API const char* pimgen_status_text(int32_t status);
 
 /* Returns what the pimgen command prints for a status that ends its run
    before the report ("Format Error!!\nRead PLA file failed!!\n" for
    PIMGEN_FORMAT_ERROR, say), a static string that is never freed; the empty
-   string for PIMGEN_OK and for the statuses the command never meets. */
-PIMGEN_API const char* pimgen_command_message(pimgen_status status);
+   string for PIMGEN_OK, for the statuses the command never meets and for a
+   number that is no pimgen_status. */
+PIMGEN_API const char* pimgen_command_message(int32_t status);
 
 /* Returns the library's version as CMakeLists.txt writes it ("1.1.0"), a
    static string; PIMGEN_VERSION_MAJOR, _MINOR and _PATCH give the version of

@@ -43,17 +43,13 @@ def tree_files():
 
 
 @pytest.mark.parametrize("path", tree_files(), ids=lambda path: path.name)
-def test_read_and_primes_give_what_the_command_writes(path):
+def test_read_and_primes_give_what_the_command_writes(path, monkeypatch):
     rows, status, stderr = command_rows(path)
     if status != 0:
         # A file the command refuses: the same message, without the command's name.
+        monkeypatch.chdir(path.parent)
         with pytest.raises((pimgen.PlaError, pimgen.LimitError, OSError)) as raised:
-            previous = Path.cwd()
-            os.chdir(path.parent)
-            try:
-                pimgen.multi_output_primes(pimgen.read_pla(path.name))
-            finally:
-                os.chdir(previous)
+            pimgen.multi_output_primes(pimgen.read_pla(path.name))
         if isinstance(raised.value, pimgen.PlaError):
             assert stderr.splitlines()[-1] == COMMAND_PREFIX + str(raised.value)
         return
