@@ -8,6 +8,7 @@
 // with "pimgen-cover: ".
 
 #include "../include/pimgen/cover.hpp"
+#include "commandLine.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,14 +25,15 @@
 namespace
 {
 
-constexpr int EXIT_OK = 0;            // the cover written
-constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
-constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
+using commandLine::EXIT_BAD_INPUT;
+using commandLine::EXIT_OK;
+using commandLine::inputName;
+
+// The name that starts every message.
+const char* const COMMAND = "pimgen-cover";
 
 // The longest budget taken: a year of seconds, far past any run.
 constexpr double MAX_BUDGET = 365.0 * 24 * 3600;
-
-const char* const USAGE_HINT = "Try 'pimgen-cover --help' for more information.\n";
 
 const char* const HELP_TEXT =
     "Usage: pimgen-cover [OPTION]... FILE\n"
@@ -73,8 +75,6 @@ struct Arguments {
     bool help = false;                     // --help
     bool version = false;                  // --version
 };
-
-using OptionApply = bool (*)(Arguments& arguments, const std::string& value, std::string& problem);
 
 bool applyFormat(Arguments& arguments, const std::string& value, std::string& problem)
 {
@@ -129,104 +129,30 @@ bool applyDescription(Arguments& arguments, const std::string&, std::string& pro
     return applyKind(arguments, InputKind::description, problem);
 }
 
-bool applyHelp(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.help = true;
-    return true;
-}
-
-bool applyVersion(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.version = true;
-    return true;
-}
-
 // Every option. One that takes a value has it as the next argument or
 // after "=" in the same one.
-const struct {
-    const char* name;
-    bool takesValue;
-    OptionApply apply;
-} optionTable[] = {
+const commandLine::Option<Arguments> optionTable[] = {
     {"--format", true, applyFormat},
     {"--budget", true, applyBudget},
     {"--essential", false, applyEssential},
     {"--pla", false, applyPla},
     {"--description", false, applyDescription},
-    {"--help", false, applyHelp},
-    {"-h", false, applyHelp},
-    {"--version", false, applyVersion},
+    {"--help", false, commandLine::applyHelp<Arguments>},
+    {"-h", false, commandLine::applyHelp<Arguments>},
+    {"--version", false, commandLine::applyVersion<Arguments>},
 };
 
-bool applyOption(int count, char** vector, int& index, Arguments& arguments, std::string& problem)
-{
-    const std::string argument = vector[index];
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    for (const auto& option : optionTable) {
-        if (name != option.name) {
-            continue;
-        }
-        if (!option.takesValue) {
-            problem = name + " takes no value";
-            return equals == std::string::npos && option.apply(arguments, "", problem);
-        }
-        if (equals != std::string::npos) {
-            return option.apply(arguments, argument.substr(equals + 1), problem);
-        }
-        if (index + 1 == count) {
-            problem = name + " needs a value";
-            return false;
-        }
-        return option.apply(arguments, vector[++index], problem);
-    }
-    problem = "unknown option '" + argument + "'";
-    return false;
-}
-
-// Reads the command line into arguments. Stops at --help or --version.
-bool parseArguments(int count, char** vector, Arguments& arguments, std::string& problem)
-{
-    bool optionsEnded = false;
-    for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
-        const std::string argument = vector[index];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption && argument == "--") {
-            optionsEnded = true;
-        } else if (isOption) {
-            if (!applyOption(count, vector, index, arguments, problem)) {
-                return false;
-            }
-        } else if (arguments.path != nullptr) {
-            problem = "one input file only, not '" + argument + "' as well";
-            return false;
-        } else {
-            arguments.path = vector[index];
-        }
-    }
-    if (arguments.path == nullptr && !arguments.help && !arguments.version) {
-        problem = "no input file (- reads standard input)";
-        return false;
-    }
-    return true;
-}
-
+// Prints the message of a bad argument and the hint; returns
+// EXIT_BAD_ARGUMENTS.
 int badArguments(const std::string& problem)
 {
-    std::fprintf(stderr, "pimgen-cover: %s\n%s", problem.c_str(), USAGE_HINT);
-    return EXIT_BAD_ARGUMENTS;
+    return commandLine::badArguments(COMMAND, problem);
 }
 
-std::string inputName(const char* path)
-{
-    return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
-}
-
-// Prints "pimgen-cover: NAME:LINE: text", or without the line when it is 0.
+// Prints a message about the input, with its line where it has one.
 void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
 {
-    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
-    std::fprintf(stderr, "pimgen-cover: %s: %s\n", where.c_str(), text.c_str());
+    commandLine::printInputMessage(COMMAND, name, line, text);
 }
 
 // Prints the message of a bad input; returns EXIT_BAD_INPUT.
@@ -514,7 +440,8 @@ int main(int argumentCount, char* argumentVector[])
 {
     Arguments arguments;
     std::string problem;
-    if (!parseArguments(argumentCount, argumentVector, arguments, problem)) {
+    if (!commandLine::parseArguments(optionTable, argumentCount, argumentVector, arguments,
+                                     problem)) {
         return badArguments(problem);
     }
     if (arguments.help) {

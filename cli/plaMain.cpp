@@ -12,6 +12,7 @@
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
 #include "../report/output.h"
+#include "commandLine.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,12 +30,12 @@
 namespace
 {
 
-constexpr int EXIT_OK = 0;            // the answer written
-constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
-constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
+using commandLine::EXIT_BAD_INPUT;
+using commandLine::EXIT_OK;
+using commandLine::inputName;
 
-// The line after the message of a bad argument.
-const char* const USAGE_HINT = "Try 'pimgen-pla --help' for more information.\n";
+// The name that starts every message.
+const char* const COMMAND = "pimgen-pla";
 
 // What --help prints.
 const char* const HELP_TEXT =
@@ -73,9 +74,6 @@ struct Arguments {
     bool help = false;                // --help: print the help and nothing else
     bool version = false;             // --version: print the version and nothing else
 };
-
-// Applies one option; fills problem and returns false when its value is wrong.
-using OptionApply = bool (*)(Arguments& arguments, const std::string& value, std::string& problem);
 
 // --format and --to-description both choose what is written: one of them, once.
 bool formatChosenOnce(Arguments& arguments, std::string& problem)
@@ -158,111 +156,30 @@ bool applyToDescription(Arguments& arguments, const std::string&, std::string& p
     return true;
 }
 
-// --help and -h
-bool applyHelp(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.help = true;
-    return true;
-}
-
-// --version
-bool applyVersion(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.version = true;
-    return true;
-}
-
 // Every option. One that takes a value has it as the next argument or
 // after "=" in the same one.
-const struct {
-    const char* name;
-    bool takesValue;
-    OptionApply apply;
-} optionTable[] = {
+const commandLine::Option<Arguments> optionTable[] = {
     {"--format", true, applyFormat},
     {"--each-output", false, applyEachOutput},
     {"--output", true, applyOutput},
     {"--max-primes", true, applyMaxPrimes},
     {"--to-description", false, applyToDescription},
-    {"--help", false, applyHelp},
-    {"-h", false, applyHelp},
-    {"--version", false, applyVersion},
+    {"--help", false, commandLine::applyHelp<Arguments>},
+    {"-h", false, commandLine::applyHelp<Arguments>},
+    {"--version", false, commandLine::applyVersion<Arguments>},
 };
-
-// Applies the option argument, taking its value from the next argument when
-// it needs one (index then moves past it).
-bool applyOption(int count, char** vector, int& index, Arguments& arguments, std::string& problem)
-{
-    const std::string argument = vector[index];
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    for (const auto& option : optionTable) {
-        if (name != option.name) {
-            continue;
-        }
-        if (!option.takesValue) {
-            problem = name + " takes no value";
-            return equals == std::string::npos && option.apply(arguments, "", problem);
-        }
-        if (equals != std::string::npos) {
-            return option.apply(arguments, argument.substr(equals + 1), problem);
-        }
-        if (index + 1 == count) {
-            problem = name + " needs a value";
-            return false;
-        }
-        return option.apply(arguments, vector[++index], problem);
-    }
-    problem = "unknown option '" + argument + "'";
-    return false;
-}
-
-// Reads the command line into arguments. Stops at --help or --version.
-bool parseArguments(int count, char** vector, Arguments& arguments, std::string& problem)
-{
-    bool optionsEnded = false;
-    for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
-        const std::string argument = vector[index];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption && argument == "--") {
-            optionsEnded = true;
-        } else if (isOption) {
-            if (!applyOption(count, vector, index, arguments, problem)) {
-                return false;
-            }
-        } else if (arguments.path != nullptr) {
-            problem = "one input file only, not '" + argument + "' as well";
-            return false;
-        } else {
-            arguments.path = vector[index];
-        }
-    }
-    if (arguments.path == nullptr && !arguments.help && !arguments.version) {
-        problem = "no input file (- reads standard input)";
-        return false;
-    }
-    return true;
-}
 
 // Prints the message of a bad argument and the hint; returns
 // EXIT_BAD_ARGUMENTS.
 int badArguments(const std::string& problem)
 {
-    std::fprintf(stderr, "pimgen-pla: %s\n%s", problem.c_str(), USAGE_HINT);
-    return EXIT_BAD_ARGUMENTS;
-}
-
-// The file name as messages give it.
-std::string inputName(const char* path)
-{
-    return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
+    return commandLine::badArguments(COMMAND, problem);
 }
 
 // Prints a message about the input, with its line where it has one.
 void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
 {
-    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
-    std::fprintf(stderr, "pimgen-pla: %s: %s\n", where.c_str(), text.c_str());
+    commandLine::printInputMessage(COMMAND, name, line, text);
 }
 
 // Prints the message of a bad input; returns EXIT_BAD_INPUT.
@@ -555,7 +472,8 @@ int main(int argumentCount, char* argumentVector[])
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     Arguments arguments;
     std::string problem;
-    if (!parseArguments(argumentCount, argumentVector, arguments, problem)) {
+    if (!commandLine::parseArguments(optionTable, argumentCount, argumentVector, arguments,
+                                     problem)) {
         return badArguments(problem);
     }
     if (arguments.help) {
