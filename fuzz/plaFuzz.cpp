@@ -14,7 +14,7 @@
 
 #include "../cubes/complement.h"
 #include "../pla/cubeFunction.h"
-#include "../tests/cubes/cubeOracles.h"
+#include "../reference/cubeOracles.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // and a limit one below their count must stop the call. A broken invariant
 // aborts, which the fuzzer reports.
 
-#include "../reference/plaPoints.h"
+#include "../reference/cubeOracles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -78,7 +78,7 @@ void checkPrimes(const pimgen::Cover& cover)
     for (const pimgen::Cube& prime : primes) {
         rows.push_back(prime.inputs + " " + prime.outputs);
     }
-    require(rows == primesByPoints(cover), "the primes are the oracle's, in its order");
+    require(rows == oracles::primesByPoints(cover), "the primes are the oracle's, in its order");
     if (!primes.empty()) {
         pimgen::Options options;
         options.maxPrimes = static_cast<std::int64_t>(primes.size()) - 1;
