@@ -127,4 +127,13 @@ inline void printInputMessage(const char* command, const std::string& name, std:
     std::fprintf(stderr, "%s: %s: %s\n", command, where.c_str(), text.c_str());
 }
 
+// Prints the message of a bad input as printInputMessage does; returns
+// EXIT_BAD_INPUT.
+inline int badInput(const char* command, const std::string& name, std::int32_t line,
+                    const std::string& text)
+{
+    printInputMessage(command, name, line, text);
+    return EXIT_BAD_INPUT;
+}
+
 } // namespace commandLine

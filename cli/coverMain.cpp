@@ -142,26 +142,6 @@ const commandLine::Option<Arguments> optionTable[] = {
     {"--version", false, commandLine::applyVersion<Arguments>},
 };
 
-// Prints the message of a bad argument and the hint; returns
-// EXIT_BAD_ARGUMENTS.
-int badArguments(const std::string& problem)
-{
-    return commandLine::badArguments(COMMAND, problem);
-}
-
-// Prints a message about the input, with its line where it has one.
-void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
-{
-    commandLine::printInputMessage(COMMAND, name, line, text);
-}
-
-// Prints the message of a bad input; returns EXIT_BAD_INPUT.
-int badInput(const std::string& name, std::int32_t line, const std::string& text)
-{
-    printInputMessage(name, line, text);
-    return EXIT_BAD_INPUT;
-}
-
 // Reads all of the input into bytes; false with message when it cannot.
 bool readBytes(const char* path, std::string& bytes, std::string& message)
 {
@@ -363,7 +343,7 @@ int readInput(const Arguments& arguments, Input& input)
     std::string message;
     const std::string name = inputName(arguments.path);
     if (!readBytes(arguments.path, bytes, message)) {
-        return badInput(name, 0, message);
+        return commandLine::badInput(COMMAND, name, 0, message);
     }
     input.isPla = arguments.kind == InputKind::pla ||
                   (arguments.kind == InputKind::byContent && looksLikePla(bytes));
@@ -372,17 +352,18 @@ int readInput(const Arguments& arguments, Input& input)
         const pimgen::Status status =
             pimgen::readPlaText(bytes.data(), bytes.size(), input.cover, diagnostics);
         for (const pimgen::PlaDiagnostics::Message& warning : diagnostics.warnings) {
-            printInputMessage(name, warning.line, "warning: " + warning.text);
+            commandLine::printInputMessage(COMMAND, name, warning.line, "warning: " + warning.text);
         }
         if (status != pimgen::Status::ok) {
-            return badInput(name, diagnostics.error.line, diagnostics.error.text);
+            return commandLine::badInput(COMMAND, name, diagnostics.error.line,
+                                         diagnostics.error.text);
         }
         return EXIT_OK;
     }
     const pimgen::Status status =
         pimgen::readDescriptionText(bytes.data(), bytes.size(), input.function);
     if (status != pimgen::Status::ok) {
-        return badInput(name, 0, pimgen::statusText(status));
+        return commandLine::badInput(COMMAND, name, 0, pimgen::statusText(status));
     }
     input.cover.inputs = input.function.variables;
     input.cover.outputs = 1;
@@ -424,7 +405,7 @@ int run(const Arguments& arguments)
     std::string text;
     const pimgen::Status status = coverText(arguments, input, text);
     if (status != pimgen::Status::ok) {
-        return badInput(inputName(arguments.path), 0, failureText(status));
+        return commandLine::badInput(COMMAND, inputName(arguments.path), 0, failureText(status));
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
@@ -442,7 +423,7 @@ int main(int argumentCount, char* argumentVector[])
     std::string problem;
     if (!commandLine::parseArguments(optionTable, argumentCount, argumentVector, arguments,
                                      problem)) {
-        return badArguments(problem);
+        return commandLine::badArguments(COMMAND, problem);
     }
     if (arguments.help) {
         std::fputs(HELP_TEXT, stdout);

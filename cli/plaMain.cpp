@@ -169,26 +169,6 @@ const commandLine::Option<Arguments> optionTable[] = {
     {"--version", false, commandLine::applyVersion<Arguments>},
 };
 
-// Prints the message of a bad argument and the hint; returns
-// EXIT_BAD_ARGUMENTS.
-int badArguments(const std::string& problem)
-{
-    return commandLine::badArguments(COMMAND, problem);
-}
-
-// Prints a message about the input, with its line where it has one.
-void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
-{
-    commandLine::printInputMessage(COMMAND, name, line, text);
-}
-
-// Prints the message of a bad input; returns EXIT_BAD_INPUT.
-int badInput(const std::string& name, std::int32_t line, const std::string& text)
-{
-    printInputMessage(name, line, text);
-    return EXIT_BAD_INPUT;
-}
-
 // Reads the input file, printing its warnings; returns EXIT_OK or the
 // status to end with.
 int readInput(const char* path, PlaRead& read)
@@ -196,7 +176,7 @@ int readInput(const char* path, PlaRead& read)
     const bool standardInput = std::strcmp(path, "-") == 0;
     std::FILE* const input = standardInput ? stdin : std::fopen(path, "rb");
     if (input == nullptr) {
-        return badInput(inputName(path), 0, std::strerror(errno));
+        return commandLine::badInput(COMMAND, inputName(path), 0, std::strerror(errno));
     }
     PlaSource source{input, nullptr, 0, 0};
     pimgen::PlaDiagnostics diagnostics;
@@ -205,10 +185,12 @@ int readInput(const char* path, PlaRead& read)
         std::fclose(input);
     }
     for (const pimgen::PlaDiagnostics::Message& warning : diagnostics.warnings) {
-        printInputMessage(inputName(path), warning.line, "warning: " + warning.text);
+        commandLine::printInputMessage(COMMAND, inputName(path), warning.line,
+                                       "warning: " + warning.text);
     }
     if (status != pimgen::Status::ok) {
-        return badInput(inputName(path), diagnostics.error.line, diagnostics.error.text);
+        return commandLine::badInput(COMMAND, inputName(path), diagnostics.error.line,
+                                     diagnostics.error.text);
     }
     return EXIT_OK;
 }
@@ -240,8 +222,9 @@ int selectOutputs(const Arguments& arguments, const pimgen::Cover& cover,
     for (const std::string& name : arguments.outputs) {
         const std::int32_t index = plaOutputIndex(cover, name);
         if (index < 0) {
-            return badArguments(inputName(arguments.path) + " has no output '" + name +
-                                "'; its outputs are " + outputNameList(cover));
+            return commandLine::badArguments(COMMAND,
+                                             inputName(arguments.path) + " has no output '" + name +
+                                                 "'; its outputs are " + outputNameList(cover));
         }
         selected.push_back(index);
     }
@@ -253,9 +236,9 @@ int selectOutputs(const Arguments& arguments, const pimgen::Cover& cover,
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (arguments.format == Format::description && selected.size() != 1) {
-        return badArguments("--to-description writes one output; " + inputName(arguments.path) +
-                            " has " + std::to_string(selected.size()) +
-                            ": choose one with --output");
+        return commandLine::badArguments(
+            COMMAND, "--to-description writes one output; " + inputName(arguments.path) + " has " +
+                         std::to_string(selected.size()) + ": choose one with --output");
     }
     return EXIT_OK;
 }
@@ -300,11 +283,12 @@ int failedCall(const Arguments& arguments, pimgen::Status status, const std::str
 {
     const std::string name = inputName(arguments.path);
     if (status == pimgen::Status::limitReached) {
-        return badInput(name, 0,
-                        "more than " + std::to_string(arguments.maxPrimes) +
-                            " primes (--max-primes); nothing written");
+        return commandLine::badInput(COMMAND, name, 0,
+                                     "more than " + std::to_string(arguments.maxPrimes) +
+                                         " primes (--max-primes); nothing written");
     }
-    return badInput(name, 0, message.empty() ? pimgen::statusText(status) : message);
+    return commandLine::badInput(COMMAND, name, 0,
+                                 message.empty() ? pimgen::statusText(status) : message);
 }
 
 // Whether selected is every output of cover, in order.
@@ -410,7 +394,7 @@ int descriptionAnswer(const Arguments& arguments, const PlaRead& read, std::int3
     pimgen::Function function;
     PlaError error;
     if (!functionFromPla(read, output, function, error)) {
-        return badInput(inputName(arguments.path), error.line, error.message);
+        return commandLine::badInput(COMMAND, inputName(arguments.path), error.line, error.message);
     }
     appendDescription(function, out.text);
     return EXIT_OK;
@@ -474,7 +458,7 @@ int main(int argumentCount, char* argumentVector[])
     std::string problem;
     if (!commandLine::parseArguments(optionTable, argumentCount, argumentVector, arguments,
                                      problem)) {
-        return badArguments(problem);
+        return commandLine::badArguments(COMMAND, problem);
     }
     if (arguments.help) {
         return writeAnswer(HELP_TEXT);
