@@ -2,7 +2,9 @@
 // cube until every piece lies inside all the primes that meet it and inside
 // a don't-care cube or outside all of them: then the piece's points are
 // covered by exactly those primes, and they are a row unless they are
-// don't-cares.
+// don't-cares. A piece inside a prime already known essential is not split
+// further, and the rows that hold an essential column beside others are
+// dropped at the end: the essential column covers them all.
 
 #include "coverProblem.h"
 #include "cubeSplit.h"
@@ -19,23 +21,30 @@ struct RowSlot {
     std::int64_t row = 0; // the row's index + 1; 0 for a free slot
 };
 
+// Slots of the small table of rows seen lately: pieces of one cube repeat
+// rows often, and 16,384 slots of 16 bytes stay in a core's cache where the
+// table of all rows does not.
+constexpr std::size_t RECENT_SLOTS = 16'384;
+
 // Distinct rows as they are found: a row that is already there is not
 // stored again.
 struct RowList {
     std::vector<std::int64_t> start{0};
     std::vector<std::int32_t> columns;
-    std::vector<RowSlot> slots; // open addressing, at most half full
+    std::vector<RowSlot> slots;  // open addressing, at most half full
+    std::vector<RowSlot> recent; // RECENT_SLOTS rows by hash, the last seen of each slot
     std::int64_t count = 0;
 };
 
-// The hash of the columns from begin to end (FNV-1a over the numbers).
-std::uint64_t rowHash(const std::int32_t* begin, const std::int32_t* end)
+// The part of a row's hash that column adds (the mixer of splitmix64): a
+// row's hash is the sum over its columns, so that a piece's hash grows with
+// the cubes found to contain it, whatever their order.
+std::uint64_t columnHash(std::int32_t column)
 {
-    std::uint64_t hash = 0xCBF2'9CE4'8422'2325u;
-    for (const std::int32_t* column = begin; column != end; ++column) {
-        hash = (hash ^ static_cast<std::uint32_t>(*column)) * 0x0000'0100'0000'01B3u;
-    }
-    return hash;
+    std::uint64_t hash = static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) + 1u;
+    hash = (hash ^ (hash >> 30)) * 0xBF58'476D'1CE4'E5B9u;
+    hash = (hash ^ (hash >> 27)) * 0x94D0'49BB'1331'11EBu;
+    return hash ^ (hash >> 31);
 }
 
 const std::int32_t* rowBegin(const RowList& rows, std::int64_t row)
@@ -66,16 +75,16 @@ void growSlots(RowList& rows)
     }
 }
 
-// Keeps the row just appended after the last one when it is new, and drops
-// it when an equal row is there already.
-void keepIfNew(RowList& rows)
+// Keeps the row just appended after the last one, of the given hash, when
+// it is new, and drops it when an equal row is there already; the index of
+// the row in the list + 1 either way.
+std::int64_t keepIfNew(RowList& rows, std::uint64_t hash)
 {
     if (2 * (rows.count + 1) > static_cast<std::int64_t>(rows.slots.size())) {
         growSlots(rows);
     }
     const std::int32_t* begin = rows.columns.data() + rows.start.back();
     const std::int32_t* end = rows.columns.data() + rows.columns.size();
-    const std::uint64_t hash = rowHash(begin, end);
     const std::size_t mask = rows.slots.size() - 1;
     std::size_t slot = static_cast<std::size_t>(hash) & mask;
     for (; rows.slots[slot].row != 0; slot = (slot + 1) & mask) {
@@ -83,12 +92,13 @@ void keepIfNew(RowList& rows)
         if (rows.slots[slot].hash == hash &&
             std::equal(begin, end, rowBegin(rows, other), rowEnd(rows, other))) {
             rows.columns.resize(static_cast<std::size_t>(rows.start.back()));
-            return;
+            return other + 1;
         }
     }
     rows.slots[slot] = RowSlot{hash, rows.count + 1};
     rows.start.push_back(static_cast<std::int64_t>(rows.columns.size()));
     ++rows.count;
+    return rows.count;
 }
 
 // The primes and then the don't-care cubes: a piece meets cubes of both
@@ -132,13 +142,16 @@ struct PieceLevel {
     std::vector<std::uint64_t> inputs;
     std::vector<std::int32_t> contained;
     std::vector<std::int32_t> open;
-    std::int32_t input = -1; // the input split on
+    std::uint64_t containedHash = 0; // of the contained primes, as columnHash sums them
+    bool byEssential = false;        // some contained prime is known essential
+    std::int32_t input = -1;         // the input split on
     std::int32_t halvesDone = 0;
 };
 
 // Scratch of the splitting, kept across ON cubes so that a piece takes no
 // allocation once the buffers have grown: one level per bound input.
 struct SplitScratch {
+    std::vector<std::uint8_t> essential; // by prime: 1 once a row holds it alone
     std::vector<PieceLevel> levels;
     std::vector<std::int32_t> newlyContained;
     std::vector<std::uint64_t> planes;     // inputWords x COUNT_PLANES bit planes
@@ -207,11 +220,14 @@ std::int32_t mostBoundInput(const cubes::CubeList& list, const PieceLevel& piece
 // Sorts the cubes of list that meet inputs into piece's contained and open
 // cubes, from the cubes in candidates (ascending) and those that contain a
 // larger piece already (ascending, all containing inputs).
-void fillPiece(const cubes::CubeList& list, const std::vector<std::int32_t>& alreadyContained,
-               const std::vector<std::int32_t>& candidates, PieceLevel& piece,
+void fillPiece(const SplitCubes& both, const std::vector<std::int32_t>& alreadyContained,
+               std::uint64_t alreadyHash, const std::vector<std::int32_t>& candidates,
+               const std::vector<std::uint8_t>& essential, PieceLevel& piece,
                std::vector<std::int32_t>& newlyContained)
 {
+    const cubes::CubeList& list = both.list;
     const cubes::CubeShape& shape = list.shape;
+    bool byEssential = false;
     piece.open.clear();
     newlyContained.clear();
     for (const std::int32_t index : candidates) {
@@ -221,6 +237,9 @@ void fillPiece(const cubes::CubeList& list, const std::vector<std::int32_t>& alr
         }
         if (inputsContain(shape, cube, piece.inputs.data())) {
             newlyContained.push_back(index);
+            alreadyHash += columnHash(index);
+            byEssential = byEssential || (index < both.primeCount &&
+                                          essential[static_cast<std::size_t>(index)] != 0);
         } else {
             piece.open.push_back(index);
         }
@@ -228,14 +247,15 @@ void fillPiece(const cubes::CubeList& list, const std::vector<std::int32_t>& alr
     piece.contained.resize(alreadyContained.size() + newlyContained.size());
     std::merge(alreadyContained.begin(), alreadyContained.end(), newlyContained.begin(),
                newlyContained.end(), piece.contained.begin());
+    piece.containedHash = alreadyHash;
+    piece.byEssential = byEssential;
     piece.input = -1;
     piece.halvesDone = 0;
 }
 
 // Makes levels[depth + 1] the half of levels[depth] where its split input
 // holds code.
-void fillHalf(const cubes::CubeList& list, std::size_t depth, std::uint64_t code,
-              SplitScratch& scratch)
+void fillHalf(const SplitCubes& both, std::size_t depth, std::uint64_t code, SplitScratch& scratch)
 {
     if (scratch.levels.size() <= depth + 1) {
         scratch.levels.resize(depth + 2);
@@ -244,14 +264,25 @@ void fillHalf(const cubes::CubeList& list, std::size_t depth, std::uint64_t code
     PieceLevel& half = scratch.levels[depth + 1];
     half.inputs = parent.inputs;
     cubes::setInputCode(half.inputs.data(), parent.input, code);
-    fillPiece(list, parent.contained, parent.open, half, scratch.newlyContained);
+    fillPiece(both, parent.contained, parent.containedHash, parent.open, scratch.essential, half,
+              scratch.newlyContained);
 }
 
 // Appends the piece's containing primes to rows as one row.
 void appendRow(const PieceLevel& piece, RowList& rows)
 {
+    const std::uint64_t hash = piece.containedHash;
+    if (rows.recent.empty()) {
+        rows.recent.resize(RECENT_SLOTS);
+    }
+    RowSlot& recent = rows.recent[static_cast<std::size_t>(hash) & (RECENT_SLOTS - 1)];
+    if (recent.row != 0 && recent.hash == hash &&
+        std::equal(piece.contained.begin(), piece.contained.end(), rowBegin(rows, recent.row - 1),
+                   rowEnd(rows, recent.row - 1))) {
+        return; // seen lately
+    }
     rows.columns.insert(rows.columns.end(), piece.contained.begin(), piece.contained.end());
-    keepIfNew(rows);
+    recent = RowSlot{hash, keepIfNew(rows, hash)};
 }
 
 // Appends the rows of one ON cube under one output; false when a piece
@@ -267,8 +298,8 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
     PieceLevel& root = scratch.levels[0];
     root.inputs.assign(cube, cube + list.shape.inputWords);
     const std::vector<std::int32_t> none;
-    fillPiece(list, none, both.byOutput[static_cast<std::size_t>(output)], root,
-              scratch.newlyContained);
+    fillPiece(both, none, 0, both.byOutput[static_cast<std::size_t>(output)], scratch.essential,
+              root, scratch.newlyContained);
     std::size_t depth = 0;
     for (;;) {
         PieceLevel& piece = scratch.levels[depth];
@@ -278,12 +309,18 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
             if (piece.contained.empty() && piece.open.empty()) {
                 return false;
             }
-            // The contained cubes are ascending, so a don't-care one is last.
-            const bool insideDontCare =
-                !piece.contained.empty() && piece.contained.back() >= both.primeCount;
-            piece.input = insideDontCare ? -1 : mostBoundInput(list, piece, scratch);
-            if (!insideDontCare && piece.input < 0) {
+            // The contained cubes are ascending, so a don't-care one is
+            // last. A piece inside an essential prime needs no rows: that
+            // prime's own row is there already.
+            const bool needsNoRow =
+                piece.byEssential ||
+                (!piece.contained.empty() && piece.contained.back() >= both.primeCount);
+            piece.input = needsNoRow ? -1 : mostBoundInput(list, piece, scratch);
+            if (!needsNoRow && piece.input < 0) {
                 appendRow(piece, rows); // every cube it meets is a prime that contains it
+                if (piece.contained.size() == 1) {
+                    scratch.essential[static_cast<std::size_t>(piece.contained[0])] = 1;
+                }
             }
             if (piece.input < 0) {
                 piece.halvesDone = 2; // a leaf: nothing below it
@@ -292,7 +329,7 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
         if (piece.halvesDone < 2) {
             const std::uint64_t code = piece.halvesDone == 0 ? cubes::CODE_ZERO : cubes::CODE_ONE;
             ++piece.halvesDone;
-            fillHalf(list, depth, code, scratch);
+            fillHalf(both, depth, code, scratch);
             ++depth;
             continue;
         }
@@ -301,6 +338,34 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
         }
         --depth;
     }
+}
+
+// Drops, in place and in order, every row of more than one column that an
+// essential column covers: rows found before that column's own row was.
+void dropRowsOfEssentials(const std::vector<std::uint8_t>& essential, RowList& rows)
+{
+    std::size_t kept = 0;
+    std::size_t keptColumns = 0;
+    for (std::size_t row = 0; row + 1 < rows.start.size(); ++row) {
+        const std::size_t begin = static_cast<std::size_t>(rows.start[row]);
+        const std::size_t end = static_cast<std::size_t>(rows.start[row + 1]);
+        bool byEssential = false;
+        for (std::size_t at = begin; at < end && !byEssential; ++at) {
+            byEssential = essential[static_cast<std::size_t>(rows.columns[at])] != 0;
+        }
+        if (byEssential && end - begin > 1) {
+            continue;
+        }
+        std::copy(rows.columns.begin() + static_cast<std::ptrdiff_t>(begin),
+                  rows.columns.begin() + static_cast<std::ptrdiff_t>(end),
+                  rows.columns.begin() + static_cast<std::ptrdiff_t>(keptColumns));
+        rows.start[kept] = static_cast<std::int64_t>(keptColumns);
+        keptColumns += end - begin;
+        ++kept;
+    }
+    rows.start[kept] = static_cast<std::int64_t>(keptColumns);
+    rows.start.resize(kept + 1);
+    rows.columns.resize(keptColumns);
 }
 
 } // namespace
@@ -327,6 +392,7 @@ MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& 
     }
     const SplitCubes both = splitCubesOf(primes, dontCare);
     SplitScratch scratch;
+    scratch.essential.assign(primeCount, 0);
     RowList rows;
     const std::size_t onCount = cubes::cubeCount(on);
     for (std::size_t index = 0; index < onCount; ++index) {
@@ -341,6 +407,7 @@ MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& 
             }
         }
     }
+    dropRowsOfEssentials(scratch.essential, rows);
     matrix.rowStart = std::move(rows.start);
     matrix.rowColumns = std::move(rows.columns);
     return MatrixOutcome::built;
