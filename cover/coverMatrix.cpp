@@ -340,6 +340,82 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
     }
 }
 
+// Pieces the search for a point of a prime that no other cube covers may
+// take before it gives up: the search only finds essential primes early,
+// and the matrix finds the rest by their rows anyway.
+constexpr std::int32_t WITNESS_PIECES = 4096;
+
+// Whether some point of prime lies, under output, in no other prime and in
+// no don't-care cube, found within WITNESS_PIECES pieces: then the prime
+// is essential. others is the caller's scratch.
+bool hasOwnPoint(const SplitCubes& both, std::int32_t prime, std::int32_t output, WorkMeter& meter,
+                 std::vector<std::int32_t>& others, SplitScratch& scratch)
+{
+    const cubes::CubeList& list = both.list;
+    others.clear();
+    for (const std::int32_t index : both.byOutput[static_cast<std::size_t>(output)]) {
+        if (index != prime) {
+            others.push_back(index);
+        }
+    }
+    if (scratch.levels.empty()) {
+        scratch.levels.resize(1);
+    }
+    const std::uint64_t* cube = cubes::cubeAt(list, static_cast<std::size_t>(prime));
+    scratch.levels[0].inputs.assign(cube, cube + list.shape.inputWords);
+    const std::vector<std::int32_t> none;
+    fillPiece(both, none, 0, others, scratch.essential, scratch.levels[0], scratch.newlyContained);
+    std::size_t depth = 0;
+    std::int32_t pieces = 0;
+    for (;;) {
+        PieceLevel& piece = scratch.levels[depth];
+        if (piece.halvesDone == 0 && piece.input < 0) {
+            tickMeter(meter, static_cast<std::int64_t>(piece.open.size()) + 1);
+            if (++pieces > WITNESS_PIECES) {
+                return false;
+            }
+            if (piece.contained.empty() && piece.open.empty()) {
+                return true;
+            }
+            piece.input = piece.contained.empty() ? mostBoundInput(list, piece, scratch) : -1;
+            if (piece.input < 0) {
+                piece.halvesDone = 2; // inside another cube
+            }
+        }
+        if (piece.halvesDone < 2) {
+            const std::uint64_t code = piece.halvesDone == 0 ? cubes::CODE_ZERO : cubes::CODE_ONE;
+            ++piece.halvesDone;
+            fillHalf(both, depth, code, scratch);
+            ++depth;
+            continue;
+        }
+        if (depth == 0) {
+            return false;
+        }
+        --depth;
+    }
+}
+
+// Marks the primes found essential by a point of their own, each with its
+// row of one column.
+void findEssentials(const SplitCubes& both, WorkMeter& meter, SplitScratch& scratch, RowList& rows)
+{
+    const cubes::CubeShape& shape = both.list.shape;
+    std::vector<std::int32_t> others;
+    for (std::int32_t prime = 0; prime < both.primeCount; ++prime) {
+        const std::uint64_t* cube = cubes::cubeAt(both.list, static_cast<std::size_t>(prime));
+        for (std::int32_t output = 0; output < shape.outputs; ++output) {
+            if (cubes::hasOutput(shape, cube, output) &&
+                hasOwnPoint(both, prime, output, meter, others, scratch)) {
+                scratch.essential[static_cast<std::size_t>(prime)] = 1;
+                rows.columns.push_back(prime);
+                keepIfNew(rows, columnHash(prime));
+                break;
+            }
+        }
+    }
+}
+
 // Drops, in place and in order, every row of more than one column that an
 // essential column covers: rows found before that column's own row was.
 void dropRowsOfEssentials(const std::vector<std::uint8_t>& essential, RowList& rows)
@@ -394,6 +470,7 @@ MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& 
     SplitScratch scratch;
     scratch.essential.assign(primeCount, 0);
     RowList rows;
+    findEssentials(both, meter, scratch, rows);
     const std::size_t onCount = cubes::cubeCount(on);
     for (std::size_t index = 0; index < onCount; ++index) {
         const std::uint64_t* cube = cubes::cubeAt(on, index);

@@ -255,39 +255,40 @@ TEST(CoverMatrix, SaysSoWhenThePrimesMissAnOnPair)
 
 TEST(CoverMatrix, SplitsCubesOfManyInputsWithoutPoints)
 {
-    // 70 inputs, so three input words: ON is x0 x69 + x1 x69 under one
-    // output, and the columns are those two cubes, x40 and x69 (given as
-    // columns whether prime or not: the matrix only reads them), so that
-    // no column is essential.
-    std::string a(70, '-');
-    std::string b(70, '-');
-    std::string c(70, '-');
-    std::string d(70, '-');
-    a[0] = '1';
-    a[69] = '1';
-    b[1] = '1';
-    b[69] = '1';
-    c[40] = '1';
-    d[69] = '1';
-    const cubes::CubeList on = coverFromRows(70, 1, {a + " 1", b + " 1"});
-    const cubes::CubeList columns = coverFromRows(70, 1, {a + " 1", b + " 1", c + " 1", d + " 1"});
+    // 70 inputs, so three input words, of which x0, x40 and x69 matter: ON
+    // is every point of them but 000 and 111, whose six primes make a cycle
+    // (no prime essential, each point in two primes).
+    const auto row = [](char x0, char x40, char x69) {
+        std::string inputs(70, '-');
+        inputs[0] = x0;
+        inputs[40] = x40;
+        inputs[69] = x69;
+        return inputs + " 1";
+    };
+    const std::vector<std::string> cycle = {row('0', '1', '-'), row('-', '0', '1'),
+                                            row('1', '-', '0'), row('1', '0', '-'),
+                                            row('-', '1', '0'), row('0', '-', '1')};
+    const cubes::CubeList on = coverFromRows(70, 1, cycle);
+    const cubes::CubeList primes = coverFromRows(70, 1, cycle);
     WorkMeter meter = quietWorkMeter();
     CoveringMatrix matrix;
     ASSERT_EQ(MatrixOutcome::built,
-              coverMatrixFrom(on, coverFromRows(70, 1, {}), columns, meter, matrix));
-    const std::set<std::vector<std::int32_t>> expected = {{0, 3},    {1, 3},    {0, 1, 3},
-                                                          {0, 2, 3}, {1, 2, 3}, {0, 1, 2, 3}};
+              coverMatrixFrom(on, coverFromRows(70, 1, {}), primes, meter, matrix));
+    // The points 001, 010, 011, 100, 101 and 110 in turn.
+    const std::set<std::vector<std::int32_t>> expected = {{1, 5}, {0, 4}, {0, 5},
+                                                          {2, 3}, {1, 3}, {2, 4}};
     EXPECT_EQ(expected, rowSet(matrix));
-    // With x40 a don't-care, its points need no cover.
-    ASSERT_EQ(MatrixOutcome::built,
-              coverMatrixFrom(on, coverFromRows(70, 1, {c + " 1"}), columns, meter, matrix));
-    const std::set<std::vector<std::int32_t>> outsideDontCare = {{0, 3}, {1, 3}, {0, 1, 3}};
+    // With 110 a don't-care, it needs no cover.
+    ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, coverFromRows(70, 1, {row('1', '1', '0')}),
+                                                    primes, meter, matrix));
+    const std::set<std::vector<std::int32_t>> outsideDontCare = {
+        {1, 5}, {0, 4}, {0, 5}, {2, 3}, {1, 3}};
     EXPECT_EQ(outsideDontCare, rowSet(matrix));
-    // Without x69, the first two columns are essential and their rows
-    // alone are left.
-    const cubes::CubeList threeColumns = coverFromRows(70, 1, {a + " 1", b + " 1", c + " 1"});
+    // Of x0 x69 + x40 x69 both primes are essential, and their rows alone
+    // are left.
+    const cubes::CubeList pair = coverFromRows(70, 1, {row('1', '-', '1'), row('-', '1', '1')});
     ASSERT_EQ(MatrixOutcome::built,
-              coverMatrixFrom(on, coverFromRows(70, 1, {}), threeColumns, meter, matrix));
+              coverMatrixFrom(pair, coverFromRows(70, 1, {}), pair, meter, matrix));
     const std::set<std::vector<std::int32_t>> essentialsAlone = {{0}, {1}};
     EXPECT_EQ(essentialsAlone, rowSet(matrix));
 }
