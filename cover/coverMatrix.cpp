@@ -226,16 +226,25 @@ void fillPiece(const SplitCubes& both, const std::vector<std::int32_t>& alreadyC
                std::vector<std::int32_t>& newlyContained)
 {
     const cubes::CubeList& list = both.list;
-    const cubes::CubeShape& shape = list.shape;
+    const std::int32_t words = list.shape.inputWords;
+    const std::uint64_t* inputs = piece.inputs.data();
     bool byEssential = false;
     piece.open.clear();
     newlyContained.clear();
     for (const std::int32_t index : candidates) {
         const std::uint64_t* cube = cubes::cubeAt(list, static_cast<std::size_t>(index));
-        if (!inputsMeet(shape, cube, piece.inputs.data())) {
+        bool meets = true;
+        bool contains = true;
+        for (std::int32_t word = 0; word < words && meets; ++word) {
+            // An input whose pair lost both bits has no point in common.
+            const std::uint64_t common = cube[word] & inputs[word];
+            meets = ((common | common >> 1) & cubes::LOW_BITS) == cubes::LOW_BITS;
+            contains = contains && (inputs[word] & ~cube[word]) == 0;
+        }
+        if (!meets) {
             continue;
         }
-        if (inputsContain(shape, cube, piece.inputs.data())) {
+        if (contains) {
             newlyContained.push_back(index);
             alreadyHash += columnHash(index);
             byEssential = byEssential || (index < both.primeCount &&
