@@ -6,6 +6,7 @@
 
 #include "../../api/coverFunction.h"
 #include "../../include/pimgen/cover.hpp"
+#include "../../reference/cubeOracles.h"
 #include "../cubes/cubeTestSupport.h"
 
 #include <algorithm>
@@ -208,7 +209,7 @@ cubes::CubeList primesOf(const cubes::CubeList& on, const cubes::CubeList& dontC
 {
     cubes::CubeList both = on;
     both.words.insert(both.words.end(), dontCare.words.begin(), dontCare.words.end());
-    return coverFromRows(on.shape.inputs, on.shape.outputs, primesByPoints(both));
+    return coverFromRows(on.shape.inputs, on.shape.outputs, oracles::primesByPoints(both));
 }
 
 TEST(CoverMatrix, HasTheRowsOfThePointsForRandomCubeFunctions)
