@@ -2,6 +2,7 @@
 // a greedy cover, the bounds and a depth-first branch and bound on its
 // cyclic core.
 
+#include "cbcSearch.h"
 #include "coverCore.h"
 
 #include <algorithm>
@@ -106,6 +107,16 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
         search.best.push_back(search.block.columnIds[static_cast<std::size_t>(column)]);
     }
     search.bestCost = costOf(search.block, cover);
+}
+
+// The best cover in the block's numbering.
+std::vector<std::int32_t> blockCover(const BlockSearch& search)
+{
+    std::vector<std::int32_t> cover;
+    for (const std::int32_t column : search.best) {
+        cover.push_back(search.blockColumn[static_cast<std::size_t>(column)]);
+    }
+    return cover;
 }
 
 // The multipliers of child's rows, from those of its parent's rows (rowIds
@@ -303,6 +314,16 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, Work
         const LagrangianBound root = lagrangianBound(core, {}, steps, meter);
         offerCover(search, core, {}, root.cover, 0);
         bound = std::max(bound, root.proven);
+        if (integerSearchAvailable() && bound < static_cast<std::int32_t>(search.best.size())) {
+            const IntegerSearchAnswer found =
+                integerSearch(core, blockCover(search), limits.deadline, meter);
+            if (found.ran) {
+                offerCover(search, core, {}, found.cover, 0);
+                bound = std::max(bound, found.bound);
+                const auto size = static_cast<std::int32_t>(search.best.size());
+                return {search.best, std::min(bound, size), !found.proven && bound < size};
+            }
+        }
         // First a dive: the search for better covers, pruned only by the
         // incumbent, for a share of the time. It proves the answer when it
         // ends on its own.
