@@ -12,7 +12,7 @@
 
 // What the integer-programming search gives for a block.
 struct IntegerSearchAnswer {
-    bool ran = false;                // false: the solver failed, use the own search
+    bool ran = false;                // false: CBC failed or is not in the build
     bool proven = false;             // bound is the minimum and cover has that many columns
     std::vector<std::int32_t> cover; // the core's columns of the best cover found, or empty
     std::int32_t bound = 0;          // no cover of core has fewer columns

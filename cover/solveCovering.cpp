@@ -109,6 +109,25 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
     search.bestCost = costOf(search.block, cover);
 }
 
+// CBC's share of a block's time when a deadline limits it; the own search
+// has the rest to raise the bound, which it often does better.
+constexpr std::int32_t INTEGER_SHARE_NUMERATOR = 2;
+constexpr std::int32_t INTEGER_SHARE_DENOMINATOR = 3;
+
+// CBC on core from incumbent, for its share of the time to deadline.
+IntegerSearchAnswer runIntegerSearch(const CoverCore& core,
+                                     const std::vector<std::int32_t>& incumbent,
+                                     std::chrono::steady_clock::time_point deadline,
+                                     WorkMeter& meter)
+{
+    auto end = deadline;
+    if (deadline != std::chrono::steady_clock::time_point::max()) {
+        const auto now = std::chrono::steady_clock::now();
+        end = now + (deadline - now) * INTEGER_SHARE_NUMERATOR / INTEGER_SHARE_DENOMINATOR;
+    }
+    return integerSearch(core, incumbent, end, meter);
+}
+
 // The best cover in the block's numbering.
 std::vector<std::int32_t> blockCover(const BlockSearch& search)
 {
@@ -289,7 +308,8 @@ struct BlockAnswer {
 };
 
 // Solves one block, a reduced core of at least one row.
-BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, WorkMeter& meter)
+BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, bool integerSearch,
+                       WorkMeter& meter)
 {
     BlockSearch search{core, {}, limits, meter, {}, 0, false, 0, 0, 0, {}, false};
     const std::int32_t maxId = *std::max_element(core.columnIds.begin(), core.columnIds.end());
@@ -314,15 +334,19 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, Work
         const LagrangianBound root = lagrangianBound(core, {}, steps, meter);
         offerCover(search, core, {}, root.cover, 0);
         bound = std::max(bound, root.proven);
-        if (integerSearchAvailable() && bound < static_cast<std::int32_t>(search.best.size())) {
+        if (integerSearch && bound < static_cast<std::int32_t>(search.best.size())) {
             const IntegerSearchAnswer found =
-                integerSearch(core, blockCover(search), limits.deadline, meter);
-            if (found.ran) {
+                runIntegerSearch(core, blockCover(search), limits.deadline, meter);
+            if (!found.cover.empty()) {
                 offerCover(search, core, {}, found.cover, 0);
-                bound = std::max(bound, found.bound);
-                const auto size = static_cast<std::int32_t>(search.best.size());
-                return {search.best, std::min(bound, size), !found.proven && bound < size};
             }
+            bound = std::max(bound, found.bound);
+            const auto size = static_cast<std::int32_t>(search.best.size());
+            if (found.proven || bound >= size || pastDeadline(limits)) {
+                return {search.best, std::min(bound, size), bound < size};
+            }
+            // Otherwise the own search goes on from CBC's cover: its passes
+            // often prove a higher bound in the time left.
         }
         // First a dive: the search for better covers, pruned only by the
         // incumbent, for a share of the time. It proves the answer when it
@@ -416,7 +440,8 @@ void lowerCost(const CoverCore& core, std::vector<std::int32_t>& cover)
     }
 }
 
-CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits, WorkMeter& meter)
+CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits, bool integerSearch,
+                            WorkMeter& meter)
 {
     CoveringResult result;
     ReductionState state = startReduction(root);
@@ -444,7 +469,7 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
             share.deadline =
                 now + (limits.deadline - now) / static_cast<std::int64_t>(blocks.size() - k);
         }
-        const BlockAnswer answer = solveBlock(block, share, meter);
+        const BlockAnswer answer = solveBlock(block, share, integerSearch, meter);
         result.chosen.insert(result.chosen.end(), answer.cover.begin(), answer.cover.end());
         result.lowerBound += answer.bound;
         stopped = stopped || answer.stopped;
@@ -460,9 +485,16 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
 CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
                              WorkMeter& meter)
 {
+    return solveCoveringBy(matrix, limits, integerSearchAvailable(), meter);
+}
+
+CoveringResult solveCoveringBy(const CoveringMatrix& matrix, const CoveringLimits& limits,
+                               bool integerSearch, WorkMeter& meter)
+{
     try {
         checkWorkMeter(meter);
-        return solveReduced(coreFromMatrix(matrix), limits, meter);
+        return solveReduced(coreFromMatrix(matrix), limits,
+                            integerSearch && integerSearchAvailable(), meter);
     } catch (const GenerationCancelled&) {
         CoveringResult cancelled;
         cancelled.status = CoveringStatus::cancelled;
