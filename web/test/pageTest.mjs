@@ -352,8 +352,15 @@ async function plaOfTwoOutputs(page, base) {
         await page.goto(base);
         await waitForResults(page);
         await page.click("#tab-pla");
-        await page.fill("#pla-text", pla);
-        await runOf(page, () => page.click('#panel-pla button[type="submit"]'));
+        // Dropped on the text box as a file, as from a file manager.
+        await runOf(page, () => page.evaluate((text) => {
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([text], "two.pla", {type: "text/plain"}));
+            const box = document.getElementById("pla-text");
+            box.dispatchEvent(new DragEvent("dragover", {dataTransfer: transfer, bubbles: true, cancelable: true}));
+            box.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        }, pla));
+        assertEqual(await page.inputValue("#pla-text"), pla, "the dropped file in the text box");
         assertEqual((await listedPrimes(page, 0)).sort(), ["-11", "1-0", "11-"], "primes of f");
         assertEqual(await listedPrimes(page, 1), ["-11"], "primes of g");
         assertEqual(await page.$$eval("svg.kmap", (maps) => maps.length), 2, "maps");
