@@ -13,7 +13,6 @@
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <string>
 
 namespace
@@ -22,6 +21,10 @@ namespace
 // A column counts as chosen when its value in CBC's solution is above this
 // (CBC's integer tolerance is far smaller).
 constexpr double CHOSEN_VALUE = 0.5;
+
+// Only covers below the incumbent are of interest, and a cover has a whole
+// number of columns: a cutoff this far below the incumbent keeps them all.
+constexpr double CUTOFF_MARGIN = 0.5;
 
 // CBC checks its own time limit between nodes; the handler checks the
 // deadline and the cancel flag there too, so that neither waits long.
@@ -95,7 +98,7 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
         }
         model.setBestSolution(start.data(), columnCount(core),
                               static_cast<double>(incumbent.size()), true);
-        model.setCutoff(static_cast<double>(incumbent.size()) - CHOSEN_VALUE);
+        model.setCutoff(static_cast<double>(incumbent.size()) - CUTOFF_MARGIN);
         const StopWatch watch(meter.cancel, deadline);
         model.passInEventHandler(&watch);
         CbcSolverUsefulData data;
@@ -117,12 +120,24 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
                 }
             }
             if (!coversEveryRow(core, answer.cover)) {
-                answer.cover.clear();
+                return {}; // not to be trusted: the own search decides
             }
         }
-        answer.bound = std::max(0, provenFromValue(model.getBestPossibleObjValue()));
-        answer.proven = model.isProvenOptimal() && !answer.cover.empty() &&
-                        static_cast<std::int32_t>(answer.cover.size()) <= answer.bound;
+        // The cutoff leaves no better cover out of the search: a search that
+        // ends on its own proves its best, or else the incumbent, minimal.
+        const auto size = static_cast<std::int32_t>(
+            answer.cover.empty() ? incumbent.size()
+                                 : std::min(incumbent.size(), answer.cover.size()));
+        if (model.isProvenOptimal() || model.isProvenInfeasible()) {
+            answer.bound = size;
+            answer.proven = true;
+        } else {
+            // Infinite or not a number when CBC knows no bound: none then.
+            const double possible = model.getBestPossibleObjValue();
+            answer.bound = possible >= 0.0 && possible <= static_cast<double>(size)
+                               ? provenFromValue(possible)
+                               : 0;
+        }
         answer.ran = true;
     } catch (const CoinError&) {
         answer = IntegerSearchAnswer{};
