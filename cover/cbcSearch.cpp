@@ -10,6 +10,7 @@
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
 #include <CoinError.hpp>
+#include <CoinMessageHandler.hpp>
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
 #include <atomic>
@@ -52,6 +53,17 @@ class StopWatch : public CbcEventHandler
     std::chrono::steady_clock::time_point deadline_;
 };
 
+// The library never prints: CBC's messages, and those of the LP solver and
+// the presolve under it, go here and no further.
+class Silence : public CoinMessageHandler
+{
+  public:
+    int print() override
+    {
+        return 0;
+    }
+};
+
 void loadCore(const CoverCore& core, OsiClpSolverInterface& solver)
 {
     const auto columns = static_cast<std::size_t>(columnCount(core));
@@ -88,9 +100,12 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
         return answer;
     }
     try {
+        Silence silence;
         OsiClpSolverInterface solver;
+        solver.passInMessageHandler(&silence);
         loadCore(core, solver);
         CbcModel model(solver);
+        model.passInMessageHandler(&silence);
         model.setLogLevel(0);
         std::vector<double> start(static_cast<std::size_t>(columnCount(core)), 0.0);
         for (const std::int32_t column : incumbent) {
@@ -106,8 +121,8 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
         model.setLogLevel(0);
         // A time limit beyond what a double of seconds can say is no limit.
         const std::string limit = std::to_string(std::min(seconds, 1e9));
-        const char* arguments[] = {"pimgen", "-log",        "0",      "-timeMode", "elapsed",
-                                   "-sec",   limit.c_str(), "-solve", "-quit"};
+        const char* arguments[] = {"pimgen",  "-log", "0",           "-slog",  "0",    "-timeMode",
+                                   "elapsed", "-sec", limit.c_str(), "-solve", "-quit"};
         CbcMain1(
             static_cast<int>(sizeof arguments / sizeof arguments[0]), arguments, model,
             [](CbcModel*, int) { return 0; }, data);

@@ -27,6 +27,9 @@ constexpr ReductionSteps NODE_STEPS_OF_REDUCTION{true, true, false};
 // 1 / DIVE_SHARE of the time left, whichever comes first.
 constexpr std::int64_t DIVE_NODES = 2000;
 constexpr std::int32_t DIVE_SHARE = 4;
+// Before CBC the dive has a smaller share: CBC finds covers too, and
+// proves with them far sooner.
+constexpr std::int32_t DIVE_SHARE_BEFORE_CBC = 10;
 
 // A search that the incumbent alone limits.
 constexpr std::int32_t NO_PASS_LIMIT = std::numeric_limits<std::int32_t>::max();
@@ -111,8 +114,8 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
 
 // CBC's share of a block's time when a deadline limits it; the own search
 // has the rest to raise the bound, which it often does better.
-constexpr std::int32_t INTEGER_SHARE_NUMERATOR = 2;
-constexpr std::int32_t INTEGER_SHARE_DENOMINATOR = 3;
+constexpr std::int32_t INTEGER_SHARE_NUMERATOR = 3;
+constexpr std::int32_t INTEGER_SHARE_DENOMINATOR = 4;
 
 // CBC on core from incumbent, for its share of the time to deadline.
 IntegerSearchAnswer runIntegerSearch(const CoverCore& core,
@@ -334,7 +337,24 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, bool
         const LagrangianBound root = lagrangianBound(core, {}, steps, meter);
         offerCover(search, core, {}, root.cover, 0);
         bound = std::max(bound, root.proven);
-        if (integerSearch && bound < static_cast<std::int32_t>(search.best.size())) {
+        // First a dive: the search for better covers, pruned only by the
+        // incumbent, for a share of the time. It proves the answer when it
+        // ends on its own.
+        const auto now = std::chrono::steady_clock::now();
+        search.passLimit = NO_PASS_LIMIT;
+        search.nodeLimit = DIVE_NODES;
+        search.diveEnd = limits.deadline == std::chrono::steady_clock::time_point::max()
+                             ? limits.deadline
+                             : now + (limits.deadline - now) /
+                                         (integerSearch ? DIVE_SHARE_BEFORE_CBC : DIVE_SHARE);
+        Node dive{core, {}, 0, root.multipliers};
+        bound = std::max(bound, searchNode(search, dive));
+        search.paused = false;
+        search.nodeLimit = std::numeric_limits<std::int64_t>::max();
+        search.diveEnd = std::chrono::steady_clock::time_point::max();
+        // Then CBC, from the dive's cover.
+        if (integerSearch && bound < static_cast<std::int32_t>(search.best.size()) &&
+            !pastDeadline(limits)) {
             const IntegerSearchAnswer found =
                 runIntegerSearch(core, blockCover(search), limits.deadline, meter);
             if (!found.cover.empty()) {
@@ -348,21 +368,8 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, bool
             // Otherwise the own search goes on from CBC's cover: its passes
             // often prove a higher bound in the time left.
         }
-        // First a dive: the search for better covers, pruned only by the
-        // incumbent, for a share of the time. It proves the answer when it
-        // ends on its own.
-        const auto now = std::chrono::steady_clock::now();
-        search.passLimit = NO_PASS_LIMIT;
-        search.nodeLimit = DIVE_NODES;
-        search.diveEnd = limits.deadline == std::chrono::steady_clock::time_point::max()
-                             ? limits.deadline
-                             : now + (limits.deadline - now) / DIVE_SHARE;
-        Node dive{core, {}, 0, root.multipliers};
-        bound = std::max(bound, searchNode(search, dive));
-        search.paused = false;
-        search.nodeLimit = std::numeric_limits<std::int64_t>::max();
-        search.diveEnd = std::chrono::steady_clock::time_point::max();
-        // Then passes: each proves that no cover has bound columns, or finds
+        // Then passes (the own search's, or the rest of the time after CBC's):
+        // each proves that no cover has bound columns, or finds
         // one; passes with a low limit prune hard and are quick, and the bound
         // rises pass by pass until it meets the incumbent.
         while (bound < static_cast<std::int32_t>(search.best.size()) && !search.stopped &&
