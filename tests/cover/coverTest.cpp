@@ -444,15 +444,20 @@ TEST(CoverSolver, AFlagSetDuringTheSearchStopsIt)
 TEST(CoverSolver, ADeadlineDuringTheSearchGivesACoverAndAValidBound)
 {
     // Too hard to prove in a fifth of a second, by either search: both stop
-    // with the best cover and a bound the other search does not beat.
+    // with the best cover and a bound the other search does not beat, and
+    // neither (nor CBC under it) prints a word.
     std::mt19937 random(3);
     const CoveringMatrix matrix = randomMatrix(random, 300, 600, 0.02);
     std::vector<CoveringResult> results;
     for (const bool integerSearch : searches) {
         SCOPED_TRACE(integerSearch ? "CBC" : "own search");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         results.push_back(
             solveBy(matrix, integerSearch,
                     std::chrono::steady_clock::now() + std::chrono::milliseconds(200)));
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
         const CoveringResult& result = results.back();
         EXPECT_TRUE(covers(matrix, result.chosen));
         EXPECT_LE(result.lowerBound, static_cast<std::int64_t>(result.chosen.size()));
