@@ -12,6 +12,29 @@
 namespace
 {
 
+// The blocks, small ones first (by entries, ties in their order), so that
+// each gets an equal share of the time left: the small ones end at once and
+// leave their share to the large ones. std::sort takes no buffer, where
+// std::stable_sort falls back silently when memory is short.
+std::vector<CoverCore> smallBlocksFirst(std::vector<CoverCore> blocks)
+{
+    std::vector<std::size_t> order(blocks.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+    }
+    std::sort(order.begin(), order.end(), [&blocks](std::size_t a, std::size_t b) {
+        const std::size_t sizeA = blocks[a].rowColumns.size();
+        const std::size_t sizeB = blocks[b].rowColumns.size();
+        return sizeA != sizeB ? sizeA < sizeB : a < b;
+    });
+    std::vector<CoverCore> sorted;
+    sorted.reserve(blocks.size());
+    for (const std::size_t k : order) {
+        sorted.push_back(std::move(blocks[k]));
+    }
+    return sorted;
+}
+
 // Subgradient steps at the root of a block, and at every other node (which
 // starts from its parent's multipliers, so needs fewer, and smaller steps).
 constexpr std::int32_t ROOT_STEPS = 5000;
@@ -226,12 +249,14 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
     std::vector<std::int32_t> columns(
         core.rowColumns.begin() + core.rowStart[static_cast<std::size_t>(row)],
         core.rowColumns.begin() + core.rowStart[static_cast<std::size_t>(row) + 1]);
-    std::stable_sort(columns.begin(), columns.end(), [&](std::int32_t a, std::int32_t b) {
+    // Ties by column, as the row lists them ascending: std::sort takes no
+    // buffer, where std::stable_sort falls back silently when memory is short.
+    std::sort(columns.begin(), columns.end(), [&](std::int32_t a, std::int32_t b) {
         const double ra = bound.reducedCost[static_cast<std::size_t>(a)];
         const double rb = bound.reducedCost[static_cast<std::size_t>(b)];
-        return ra != rb ? ra < rb
-                        : core.columnCost[static_cast<std::size_t>(a)] <
-                              core.columnCost[static_cast<std::size_t>(b)];
+        const std::int32_t ca = core.columnCost[static_cast<std::size_t>(a)];
+        const std::int32_t cb = core.columnCost[static_cast<std::size_t>(b)];
+        return ra != rb ? ra < rb : (ca != cb ? ca < cb : a < b);
     });
     std::int32_t least = NO_COVER;
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -458,12 +483,7 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
     }
     result.lowerBound = static_cast<std::int64_t>(result.chosen.size());
     bool stopped = false;
-    std::vector<CoverCore> blocks = splitIntoBlocks(compactCore(root, state));
-    // Small blocks first, each with an equal share of the time left: the
-    // small ones end at once and leave their share to the large ones.
-    std::stable_sort(blocks.begin(), blocks.end(), [](const CoverCore& a, const CoverCore& b) {
-        return a.rowColumns.size() < b.rowColumns.size();
-    });
+    std::vector<CoverCore> blocks = smallBlocksFirst(splitIntoBlocks(compactCore(root, state)));
     for (std::size_t k = 0; k < blocks.size(); ++k) {
         const CoverCore& block = blocks[k];
         if (rowCount(block) == 0) {

@@ -4,6 +4,7 @@
 #include "../../cubes/cubePrimes.h"
 
 #include "../../cubes/coverOps.h"
+#include "../../reference/cubeOracles.h"
 #include "cubeTestSupport.h"
 
 #include <atomic>
@@ -54,7 +55,7 @@ TEST(FindCubePrimes, GivesTheWorkedExamplesAndTheMethodByPointsAgrees)
         SCOPED_TRACE(row.name);
         const CubeList cover = coverFromRows(row.inputs, row.outputs, row.cover);
         EXPECT_EQ(row.primes, enginePrimes(cover));
-        EXPECT_EQ(row.primes, primesByPoints(cover));
+        EXPECT_EQ(row.primes, oracles::primesByPoints(cover));
     }
 }
 
@@ -106,7 +107,7 @@ TEST(FindCubePrimes, AgreesWithTheMethodByPointsOnRandomCovers)
         const CubeList cover = randomCover(random, inputs, outputs, cubes, dashChance);
         SCOPED_TRACE(testing::Message() << "round " << round << ", cover:\n"
                                         << testing::PrintToString(cubeTexts(cover)));
-        ASSERT_EQ(primesByPoints(cover), enginePrimes(cover));
+        ASSERT_EQ(oracles::primesByPoints(cover), enginePrimes(cover));
     }
 }
 
@@ -150,7 +151,7 @@ TEST(FindCubePrimes, GivesTheSamePrimesSpreadOverManyInputsAndOutputs)
         }
         SCOPED_TRACE(testing::Message() << "round " << round);
         // The spread order is the narrow one: the other inputs are all -.
-        ASSERT_EQ(primesByPoints(narrow), gathered);
+        ASSERT_EQ(oracles::primesByPoints(narrow), gathered);
     }
 }
 
