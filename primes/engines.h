@@ -49,6 +49,11 @@ bool preferDense(PointSpan f, std::size_t lowSize, std::size_t highSize, std::si
 // dense walk, the recursion alone (unions of cubes, sparse and monotone
 // functions), or the recursion that picks again for each sub-function, for
 // the whole function (pickEngine.cpp).
+enum class WholePick { dense, recursionWithDenseParts, recursionAlone };
+
+// The pick for the whole function f: its points sorted, distinct and equal
+// above bit v, at least two of them.
+WholePick pickForWhole(PointSpan f, std::int32_t v);
 
 // The input terms as the engines and the order see them.
 struct InputIndex {

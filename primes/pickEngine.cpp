@@ -93,16 +93,33 @@ bool hasNeighbour(PointSpan f, std::size_t at, std::uint32_t bit, std::uint32_t 
     return containsValue(PointSpan{f.data + start, at - start}, point ^ step, mask);
 }
 
+// The halves of f on its top variable, and the density of each.
+struct Halves {
+    PointSpan low;
+    PointSpan high;
+    double lowDensity;
+    double highDensity;
+};
+
 // The mean number of neighbours (points that differ in one of the v bits)
-// of points of f, over up to mostSamples of them, less v times the density
-// of f: about 0 for random points, about the number of dashes for points of
-// a union of cubes.
-double excessNeighbours(PointSpan f, std::int32_t v, std::size_t mostSamples)
+// of points of f, over up to mostSamples of them, less the number that
+// random points of the same density in each half would have: v - 1 times
+// the density of the point's own half, plus that of the other half. About 0
+// for random points, about the number of dashes for points of a union of
+// cubes. The densities are taken per half because one global density
+// makes a dense half beside a sparse one (nested random halves) look like
+// cubes.
+double excessNeighbours(PointSpan f, const Halves& halves, std::int32_t v, std::size_t mostSamples)
 {
     const std::uint32_t mask = lowMask(v);
+    const std::uint32_t top = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
     const std::size_t samples =
         std::max(std::size_t{1}, std::min(mostSamples, f.size / POINTS_PER_SAMPLE));
+    const double lowBits = static_cast<double>(v - 1);
+    const double expectedLow = lowBits * halves.lowDensity + halves.highDensity;
+    const double expectedHigh = lowBits * halves.highDensity + halves.lowDensity;
     std::size_t neighbours = 0;
+    double expected = 0.0;
     std::uint64_t state = SAMPLE_SEED;
     for (std::size_t sample = 0; sample < samples; ++sample) {
         // Points at even steps of the sorted order would follow the
@@ -113,10 +130,38 @@ double excessNeighbours(PointSpan f, std::int32_t v, std::size_t mostSamples)
         for (std::uint32_t bit = 0; bit < static_cast<std::uint32_t>(v); ++bit) {
             neighbours += hasNeighbour(f, at, bit, mask) ? 1u : 0u;
         }
+        expected += (f.data[at] & top) != 0u ? expectedHigh : expectedLow;
     }
-    const double density = static_cast<double>(f.size) /
-                           static_cast<double>(std::uint64_t{1} << static_cast<std::uint32_t>(v));
-    return static_cast<double>(neighbours) / static_cast<double>(samples) - v * density;
+    return (static_cast<double>(neighbours) - expected) / static_cast<double>(samples);
+}
+
+// Pairs of neighbouring variables tried at sampled points for symmetry: as
+// many points as the neighbour count's first samples.
+constexpr std::size_t SYMMETRY_SAMPLES = FIRST_SAMPLES;
+
+// True when f looks symmetric (its value depends on the number of its ones
+// alone): at every sampled point, swapping each pair of neighbouring
+// variables that differ there gives a point of f. Swaps of neighbours
+// generate every permutation, so a function that passes them all at every
+// point is symmetric; the sample decides for the rest.
+bool looksSymmetric(PointSpan f, std::int32_t v)
+{
+    const std::uint32_t mask = lowMask(v);
+    const std::size_t samples = std::min(SYMMETRY_SAMPLES, f.size);
+    std::uint64_t state = SAMPLE_SEED;
+    for (std::size_t sample = 0; sample < samples; ++sample) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const std::size_t at = static_cast<std::size_t>((state >> 33u) % f.size);
+        const std::uint32_t point = f.data[at] & mask;
+        for (std::uint32_t bit = 0; bit + 1u < static_cast<std::uint32_t>(v); ++bit) {
+            const std::uint32_t pair = std::uint32_t{3} << bit;
+            const std::uint32_t bits = point & pair;
+            if (bits != 0u && bits != pair && !containsValue(f, point ^ pair, mask)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The limit on the neighbours beyond the random ones above which a union of
@@ -136,9 +181,11 @@ constexpr double CUBE_LIMIT_SLOPE = 2.0;
 
 // Nested halves of a function whose points have more neighbours than this
 // beyond the random ones recur (adders, majority: 5 to 15 times faster in
-// the recursion, and 4.4 to 8 beyond), and so do those of its sub-functions;
-// random halves that merely nest do not (about 1 beyond, 1.3 to 1.5 times
-// faster dense).
+// the recursion, and 4 to 6 beyond), and so do those of its sub-functions;
+// random halves that merely nest do not (0 to 0.7 beyond, 1.3 to 7 times
+// faster dense). Nested halves of a symmetric function recur whatever their
+// excess (threshold functions: at least 6 of 20 has 0.1 beyond, and is 3.4
+// times faster in the recursion).
 constexpr double NESTED_EXCESS_NEIGHBOURS = 2.0;
 
 // log2(count) to within 0.01, for a count of at least 1: the bit length and
@@ -155,23 +202,22 @@ double approximateLog2(std::uint32_t count)
     return static_cast<double>(whole) + rest * (1.3466 - 0.3466 * rest);
 }
 
-// The pick for the whole function.
-enum class WholePick { dense, recursionWithDenseParts, recursionAlone };
+} // namespace
 
-// The pick for the whole function (points sorted, all equal above bit v),
-// whose primes need no order. A full half or equal halves go to the
-// recursion, which strips that variable and picks again for each
-// sub-function. A function of under a point per word of 64 goes to the
-// recursion alone: its dense parts, if any, are cubes among its points (a
-// cube of 12 dashes among 20,000 random points: a third more time with them).
-// So does a union of cubes, by its excess neighbours, and a monotone
-// function, since their sub-functions are of the same kind. Everything else
-// goes dense: the dense walk is the faster also where most points lie in full
-// words of 64 (adder sum bits of 20 and 22 variables, 3 and 1.5 times; a
-// random table of 14 and 16 variables over blocks of 64 points, 1.8 and 1.3
-// times) or where the blocks of the low variables repeat (a random table of
-// the high variables AND one of the low ones, 1.4 to 2.3 times), than the
-// recursion that picks again for each sub-function.
+// A full half or equal halves go to the recursion, which strips that
+// variable and picks again for each sub-function. A function of under a
+// point per word of 64 goes to the recursion alone: its dense parts, if
+// any, are cubes among its points (a cube of 12 dashes among 20,000 random
+// points: a third more time with them). So does a union of cubes, by its
+// excess neighbours, and a monotone function (nested halves with excess
+// neighbours, or symmetric: threshold functions), since their sub-functions
+// are of the same kind. Everything else goes dense: the dense walk is the
+// faster also where most points lie in full words of 64 (adder sum bits of
+// 20 and 22 variables, 3 and 1.5 times; a random table of 14 and 16
+// variables over blocks of 64 points, 1.8 and 1.3 times) or where the
+// blocks of the low variables repeat (a random table of the high variables
+// AND one of the low ones, 1.4 to 2.3 times), than the recursion that picks
+// again for each sub-function.
 WholePick pickForWhole(PointSpan f, std::int32_t v)
 {
     if (v > DENSE_MAX_WIDTH || v <= WORD_WIDTH) {
@@ -187,24 +233,29 @@ WholePick pickForWhole(PointSpan f, std::int32_t v)
     if (std::uint64_t{f.size} * 64u < 2u * half) {
         return WholePick::recursionAlone;
     }
+    const Halves halves{f0, f1, static_cast<double>(f0.size) / static_cast<double>(half),
+                        static_cast<double>(f1.size) / static_cast<double>(half)};
     // f.size <= 2^v <= 2^DENSE_MAX_WIDTH here, and the density is f.size / 2^v.
     const double cubeLimit =
         CUBE_LIMIT_AT_ONE +
         CUBE_LIMIT_SLOPE * (approximateLog2(static_cast<std::uint32_t>(f.size)) - v);
-    double excess = excessNeighbours(f, v, FIRST_SAMPLES);
+    double excess = excessNeighbours(f, halves, v, FIRST_SAMPLES);
     if (std::fabs(excess - cubeLimit) < NEAR_LIMIT ||
         std::fabs(excess - NESTED_EXCESS_NEIGHBOURS) < NEAR_LIMIT) {
-        excess = excessNeighbours(f, v, MORE_SAMPLES);
+        excess = excessNeighbours(f, halves, v, MORE_SAMPLES);
     }
     if (excess > cubeLimit) {
         return WholePick::recursionAlone;
     }
     const bool nested = includedIn(f0, f1, x - 1u) || includedIn(f1, f0, x - 1u);
-    if (nested && excess > NESTED_EXCESS_NEIGHBOURS) {
+    if (nested && (excess > NESTED_EXCESS_NEIGHBOURS || looksSymmetric(f, v))) {
         return WholePick::recursionAlone; // monotone: so are its sub-functions
     }
     return WholePick::dense;
 }
+
+namespace
+{
 
 // The dense walk over the bits below those fixed over all points, with the
 // fixed bits put back into the ones of every prime.

@@ -95,7 +95,8 @@ def choice_cases():
     """Functions on each side of the rules that pick the engine: unions of
     cubes from sparse to overlapping, adder sum bits, cubes that fill no word
     of 64, points in whole words, blocks that repeat, halves with f0 inside
-    f1, and random functions from sparse to nearly full."""
+    f1, threshold functions, symmetric bands, and random functions from
+    sparse to nearly full."""
     cases = [
         choice("64 cubes of about 8 dashes over 20", "cubes", 20, (64, 8, 20), False),
         choice("256 cubes of about 10 dashes over 22", "cubes", 22, (256, 10, 22), True),
@@ -128,6 +129,22 @@ def choice_cases():
         choice("nested halves 20, 30 % on, 90 % kept", "nested", 20, (30, 90, 20), True),
         choice("nested halves 20, 50 % on, 50 % kept", "nested", 20, (50, 50, 20), True),
         choice("nested halves 20, 70 % on, 50 % kept", "nested", 20, (70, 50, 20), True),
+        choice("nested halves 20, 90 % on, 10 % kept", "nested", 20, (90, 10, 20), True),
+        choice("nested halves 22, 50 % on, 50 % kept", "nested", 22, (50, 50, 22), True),
+        choice("nested halves 22, 70 % on, 20 % kept", "nested", 22, (70, 20, 22), True),
+        choice("nested halves 22, 90 % on, 10 % kept", "nested", 22, (90, 10, 22), True),
+        choice("nested halves 24, 50 % on, 50 % kept", "nested", 24, (50, 50, 24), True),
+        choice("at least 5 of 18", "threshold", 18, (5,), True),
+        choice("at least 9 of 18", "threshold", 18, (9,), True),
+        choice("at least 4 of 20", "threshold", 20, (4,), True),
+        choice("at least 6 of 20", "threshold", 20, (6,), True),
+        choice("at least 14 of 20", "threshold", 20, (14,), True),
+        choice("at least 6 of 22", "threshold", 22, (6,), True),
+        choice("at least 11 of 22", "threshold", 22, (11,), True),
+        choice("at least 12 of 24", "threshold", 24, (12,), True),
+        choice("4 to 9 ones of 18", "band", 18, (4, 9), True),
+        choice("8 to 12 ones of 20", "band", 20, (8, 12), True),
+        choice("9 to 11 ones of 22", "band", 22, (9, 11), True),
     ]
     for n in (16, 20):
         cases += [choice(f"random {n}, {on} % on", "random", n, (on, 0, n),

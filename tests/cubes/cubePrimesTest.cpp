@@ -4,6 +4,7 @@
 #include "../../cubes/cubePrimes.h"
 
 #include "../../cubes/coverOps.h"
+#include "../../reference/cubeOracles.h"
 #include "consensus.h"
 #include "cubeTestSupport.h"
 
@@ -56,7 +57,7 @@ TEST(FindCubePrimes, GivesTheWorkedExamplesAndTheMethodByPointsAgrees)
         SCOPED_TRACE(row.name);
         const CubeList cover = coverFromRows(row.inputs, row.outputs, row.cover);
         EXPECT_EQ(row.primes, enginePrimes(cover));
-        EXPECT_EQ(row.primes, primesByPoints(cover));
+        EXPECT_EQ(row.primes, oracles::primesByPoints(cover));
     }
 }
 
@@ -108,7 +109,7 @@ TEST(FindCubePrimes, AgreesWithTheMethodByPointsOnRandomCovers)
         const CubeList cover = randomCover(random, inputs, outputs, cubes, dashChance);
         SCOPED_TRACE(testing::Message() << "round " << round << ", cover:\n"
                                         << testing::PrintToString(cubeTexts(cover)));
-        ASSERT_EQ(primesByPoints(cover), enginePrimes(cover));
+        ASSERT_EQ(oracles::primesByPoints(cover), enginePrimes(cover));
     }
 }
 
@@ -152,7 +153,7 @@ TEST(FindCubePrimes, GivesTheSamePrimesSpreadOverManyInputsAndOutputs)
         }
         SCOPED_TRACE(testing::Message() << "round " << round);
         // The spread order is the narrow one: the other inputs are all -.
-        ASSERT_EQ(primesByPoints(narrow), gathered);
+        ASSERT_EQ(oracles::primesByPoints(narrow), gathered);
     }
 }
 
@@ -194,7 +195,7 @@ TEST(PrimesByConsensus, AgreesWithTheMethodByPoints)
         std::vector<std::string> found = cubeTexts(primesByConsensus(nonEmpty, meter));
         std::sort(found.begin(), found.end());
         SCOPED_TRACE(testing::Message() << "round " << round);
-        ASSERT_EQ(primesByPoints(cover), found);
+        ASSERT_EQ(oracles::primesByPoints(cover), found);
     }
 }
 
