@@ -5,6 +5,7 @@
 #include "../report/messages.h"
 #include "../report/report.h"
 #include "cOptions.h"
+#include "guarded.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -33,24 +34,6 @@ static_assert(engineMirrored(PIMGEN_ENGINE_AUTOMATIC, pimgen::Engine::automatic)
                   engineMirrored(PIMGEN_ENGINE_RECURSIVE, pimgen::Engine::recursive),
               "pimgen_engine mirrors pimgen::Engine");
 
-constexpr bool statusMirrored(pimgen_status c, pimgen::Status cpp)
-{
-    return static_cast<std::int32_t>(c) == static_cast<std::int32_t>(cpp);
-}
-static_assert(statusMirrored(PIMGEN_OK, pimgen::Status::ok) &&
-                  statusMirrored(PIMGEN_OPEN_FAILED, pimgen::Status::openFailed) &&
-                  statusMirrored(PIMGEN_READ_FAILED, pimgen::Status::readFailed) &&
-                  statusMirrored(PIMGEN_FORMAT_ERROR, pimgen::Status::formatError) &&
-                  statusMirrored(PIMGEN_UNKNOWN_OPTION, pimgen::Status::unknownOption) &&
-                  statusMirrored(PIMGEN_OUT_OF_MEMORY, pimgen::Status::outOfMemory) &&
-                  statusMirrored(PIMGEN_VARIABLE_COUNT_OUT_OF_RANGE,
-                                 pimgen::Status::variableCountOutOfRange) &&
-                  statusMirrored(PIMGEN_CANCELLED, pimgen::Status::cancelled) &&
-                  statusMirrored(PIMGEN_WRITE_FAILED, pimgen::Status::writeFailed) &&
-                  statusMirrored(PIMGEN_BAD_ARGUMENT, pimgen::Status::badArgument) &&
-                  statusMirrored(PIMGEN_LIMIT_REACHED, pimgen::Status::limitReached),
-              "pimgen_status mirrors pimgen::Status");
-
 // The options of the first sized version: a caller's struct holds at least these.
 constexpr std::size_t FIRST_OPTIONS_SIZE = offsetof(pimgen_options, progress_user) + sizeof(void*);
 
@@ -61,24 +44,6 @@ bool holds(const pimgen_options* options, std::size_t offset, std::size_t size)
     return options->size >= offset + size;
 }
 
-pimgen_status statusOf(pimgen::Status status)
-{
-    return static_cast<pimgen_status>(static_cast<std::int32_t>(status));
-}
-
-// Appends count numbers to numbers; false when memory runs out.
-bool appendNumbers(std::vector<std::int32_t>& numbers, const int32_t* added, size_t count)
-{
-    try {
-        numbers.insert(numbers.end(), added, added + count);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-}
-
 pimgen_status addNumbers(pimgen_function* function, bool minterms, const int32_t* numbers,
                          size_t count)
 {
@@ -87,7 +52,10 @@ pimgen_status addNumbers(pimgen_function* function, bool minterms, const int32_t
     }
     std::vector<std::int32_t>& list =
         minterms ? function->function.minterms : function->function.dontCares;
-    return appendNumbers(list, numbers, count) ? PIMGEN_OK : PIMGEN_OUT_OF_MEMORY;
+    return guardedC([&]() {
+        list.insert(list.end(), numbers, numbers + count);
+        return pimgen::Status::ok;
+    });
 }
 
 // The C++ options of options into converted, or the defaults for null; the
@@ -117,15 +85,13 @@ bool optionsOf(const pimgen_options* options, pimgen::Options& converted)
 // made is out of memory.
 template <typename Call> pimgen_status withOptions(const pimgen_options* options, Call call)
 {
-    try {
+    return guardedC([&]() {
         pimgen::Options converted;
         if (!optionsOf(options, converted)) {
-            return PIMGEN_BAD_ARGUMENT;
+            return pimgen::Status::badArgument;
         }
-        return statusOf(call(converted));
-    } catch (const std::bad_alloc&) {
-        return PIMGEN_OUT_OF_MEMORY;
-    }
+        return call(converted);
+    });
 }
 
 // The first of numbers, or null for none.

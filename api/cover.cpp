@@ -5,6 +5,7 @@
 #include "../cover/coverProblem.h"
 #include "../cubes/coverOps.h"
 #include "coverFunction.h"
+#include "guarded.h"
 
 #include <algorithm>
 #include <new>
@@ -17,20 +18,6 @@ namespace
 
 // Budgets above this are no limit: the deadline stays far from overflow.
 constexpr double MAX_BUDGET_SECONDS = 1e9;
-
-// Runs work, turning what it throws into a Status.
-template <typename Work> Status guarded(Work work)
-{
-    try {
-        return work();
-    } catch (const GenerationCancelled&) {
-        return Status::cancelled;
-    } catch (const std::bad_alloc&) {
-        return Status::outOfMemory;
-    } catch (const std::length_error&) {
-        return Status::outOfMemory; // a vector or string past its largest size
-    }
-}
 
 // The code of input i of minterm number over n inputs: input 0 is the most
 // significant of the number's low min(n, 32) bits; inputs further left are 0.

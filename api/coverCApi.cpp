@@ -4,6 +4,7 @@
 #include "../include/pimgen/cover.h"
 #include "../include/pimgen/cover.hpp"
 #include "cOptions.h"
+#include "guarded.h"
 
 #include <new>
 #include <stdexcept>
@@ -26,11 +27,6 @@ static_assert(static_cast<int>(pimgen::PrimeRole::essential) == PIMGEN_ROLE_ESSE
                   static_cast<int>(pimgen::PrimeRole::partiallyRedundant) ==
                       PIMGEN_ROLE_PARTIALLY_REDUNDANT,
               "the C API mirrors the prime roles");
-
-pimgen_status statusOf(pimgen::Status status)
-{
-    return static_cast<pimgen_status>(static_cast<std::int32_t>(status));
-}
 
 // The function of a C handle, through its public calls.
 pimgen::Function functionOf(const pimgen_function* function)
@@ -58,10 +54,10 @@ pimgen_status resultOf(const pimgen_options* options, double budget, pimgen_mini
         return PIMGEN_BAD_ARGUMENT;
     }
     *result = nullptr;
-    try {
+    return guardedC([&]() {
         pimgen::Options converted;
         if (!optionsOfC(options, converted) || !(budget >= 0.0)) {
-            return PIMGEN_BAD_ARGUMENT;
+            return pimgen::Status::badArgument;
         }
         pimgen::CoverOptions coverOptions;
         coverOptions.budgetSeconds = budget;
@@ -71,15 +67,11 @@ pimgen_status resultOf(const pimgen_options* options, double budget, pimgen_mini
         const pimgen::Status status = call(coverOptions, *made);
         if (status != pimgen::Status::ok) {
             delete made;
-            return statusOf(status);
+            return status;
         }
         *result = made;
-        return PIMGEN_OK;
-    } catch (const std::bad_alloc&) {
-        return PIMGEN_OUT_OF_MEMORY;
-    } catch (const std::length_error&) {
-        return PIMGEN_OUT_OF_MEMORY;
-    }
+        return pimgen::Status::ok;
+    });
 }
 
 template <typename Given>

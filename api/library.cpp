@@ -9,6 +9,7 @@
 #include "../report/messages.h"
 #include "../report/output.h"
 #include "../report/report.h"
+#include "guarded.h"
 
 #include <cerrno>
 #include <cstring>
@@ -49,20 +50,6 @@ const PrimeEngineName* engineEntry(Engine engine)
         return nullptr;
     }
     return &PRIME_ENGINES[static_cast<std::size_t>(value)];
-}
-
-// Runs work, turning what it throws into a Status.
-template <typename Work> Status guarded(Work work)
-{
-    try {
-        return work();
-    } catch (const GenerationCancelled&) {
-        return Status::cancelled;
-    } catch (const std::bad_alloc&) {
-        return Status::outOfMemory;
-    } catch (const std::length_error&) {
-        return Status::outOfMemory; // a vector or string past its largest size
-    }
 }
 
 // The checks of every call on a function, in this order; ok to go on.

@@ -4,6 +4,7 @@
 #include "../include/pimgen/pla.h"
 #include "../include/pimgen/pla.hpp"
 #include "cOptions.h"
+#include "guarded.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +25,6 @@ static_assert(static_cast<int>(pimgen::PlaType::f) == PIMGEN_PLA_F &&
 
 namespace
 {
-
-pimgen_status statusOf(pimgen::Status status)
-{
-    return static_cast<pimgen_status>(static_cast<std::int32_t>(status));
-}
 
 // Copies what a read said into the caller's record, the text cut to fit.
 void fillDiagnostics(const pimgen::PlaDiagnostics& read, pimgen_pla_diagnostics* diagnostics)
@@ -176,19 +172,17 @@ pimgen_status pimgen_cover_for_each_prime(const pimgen_cover* cover, const pimge
     if (cover == nullptr || visit == nullptr || max_primes < 0) {
         return PIMGEN_BAD_ARGUMENT;
     }
-    try {
+    return guardedC([&]() {
         pimgen::Options converted;
         if (!optionsOfC(options, converted)) {
-            return PIMGEN_BAD_ARGUMENT;
+            return pimgen::Status::badArgument;
         }
         converted.maxPrimes = max_primes;
-        return statusOf(pimgen::forEachMultiOutputPrime(
+        return pimgen::forEachMultiOutputPrime(
             cover->cover, converted, [&](const pimgen::Cube& prime) {
                 visit(user, prime.inputs.c_str(), prime.outputs.c_str());
-            }));
-    } catch (const std::bad_alloc&) {
-        return PIMGEN_OUT_OF_MEMORY;
-    }
+            });
+    });
 }
 
 pimgen_status pimgen_cover_pla_text(const pimgen_cover* cover, char* buffer, size_t capacity,
@@ -198,12 +192,12 @@ pimgen_status pimgen_cover_pla_text(const pimgen_cover* cover, char* buffer, siz
         return PIMGEN_BAD_ARGUMENT;
     }
     std::string text;
-    try {
+    const pimgen_status written = guardedC([&]() {
         pimgen::plaText(cover->cover, text);
-    } catch (const std::bad_alloc&) {
-        return PIMGEN_OUT_OF_MEMORY;
-    } catch (const std::length_error&) {
-        return PIMGEN_OUT_OF_MEMORY;
+        return pimgen::Status::ok;
+    });
+    if (written != PIMGEN_OK) {
+        return written;
     }
     if (size != nullptr) {
         *size = text.size();

@@ -6,6 +6,7 @@
 #include "../include/pimgen/pla.hpp"
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
+#include "guarded.h"
 #include "plaPrimes.h"
 
 #include <cerrno>
@@ -16,21 +17,8 @@
 namespace
 {
 
+using pimgen::guarded;
 using pimgen::Status;
-
-// Runs work, turning what it throws into a Status.
-template <typename Work> Status guarded(Work work)
-{
-    try {
-        return work();
-    } catch (const GenerationCancelled&) {
-        return Status::cancelled;
-    } catch (const std::bad_alloc&) {
-        return Status::outOfMemory;
-    } catch (const std::length_error&) {
-        return Status::outOfMemory; // a vector or string past its largest size
-    }
-}
 
 // Whether every character of text is one of allowed.
 bool onlyOf(const std::string& text, const char* allowed)

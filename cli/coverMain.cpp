@@ -8,6 +8,7 @@
 // with "pimgen-cover: ".
 
 #include "../include/pimgen/cover.hpp"
+#include "commandLine.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,14 +25,15 @@
 namespace
 {
 
-constexpr int EXIT_OK = 0;            // the cover written
-constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
-constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
+using commandLine::EXIT_BAD_INPUT;
+using commandLine::EXIT_OK;
+using commandLine::inputName;
+
+// The name that starts every message.
+const char* const COMMAND = "pimgen-cover";
 
 // The longest budget taken: a year of seconds, far past any run.
 constexpr double MAX_BUDGET = 365.0 * 24 * 3600;
-
-const char* const USAGE_HINT = "Try 'pimgen-cover --help' for more information.\n";
 
 const char* const HELP_TEXT =
     "Usage: pimgen-cover [OPTION]... FILE\n"
@@ -73,8 +75,6 @@ struct Arguments {
     bool help = false;                     // --help
     bool version = false;                  // --version
 };
-
-using OptionApply = bool (*)(Arguments& arguments, const std::string& value, std::string& problem);
 
 bool applyFormat(Arguments& arguments, const std::string& value, std::string& problem)
 {
@@ -129,112 +129,18 @@ bool applyDescription(Arguments& arguments, const std::string&, std::string& pro
     return applyKind(arguments, InputKind::description, problem);
 }
 
-bool applyHelp(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.help = true;
-    return true;
-}
-
-bool applyVersion(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.version = true;
-    return true;
-}
-
 // Every option. One that takes a value has it as the next argument or
 // after "=" in the same one.
-const struct {
-    const char* name;
-    bool takesValue;
-    OptionApply apply;
-} optionTable[] = {
+const commandLine::Option<Arguments> optionTable[] = {
     {"--format", true, applyFormat},
     {"--budget", true, applyBudget},
     {"--essential", false, applyEssential},
     {"--pla", false, applyPla},
     {"--description", false, applyDescription},
-    {"--help", false, applyHelp},
-    {"-h", false, applyHelp},
-    {"--version", false, applyVersion},
+    {"--help", false, commandLine::applyHelp<Arguments>},
+    {"-h", false, commandLine::applyHelp<Arguments>},
+    {"--version", false, commandLine::applyVersion<Arguments>},
 };
-
-bool applyOption(int count, char** vector, int& index, Arguments& arguments, std::string& problem)
-{
-    const std::string argument = vector[index];
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    for (const auto& option : optionTable) {
-        if (name != option.name) {
-            continue;
-        }
-        if (!option.takesValue) {
-            problem = name + " takes no value";
-            return equals == std::string::npos && option.apply(arguments, "", problem);
-        }
-        if (equals != std::string::npos) {
-            return option.apply(arguments, argument.substr(equals + 1), problem);
-        }
-        if (index + 1 == count) {
-            problem = name + " needs a value";
-            return false;
-        }
-        return option.apply(arguments, vector[++index], problem);
-    }
-    problem = "unknown option '" + argument + "'";
-    return false;
-}
-
-// Reads the command line into arguments. Stops at --help or --version.
-bool parseArguments(int count, char** vector, Arguments& arguments, std::string& problem)
-{
-    bool optionsEnded = false;
-    for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
-        const std::string argument = vector[index];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption && argument == "--") {
-            optionsEnded = true;
-        } else if (isOption) {
-            if (!applyOption(count, vector, index, arguments, problem)) {
-                return false;
-            }
-        } else if (arguments.path != nullptr) {
-            problem = "one input file only, not '" + argument + "' as well";
-            return false;
-        } else {
-            arguments.path = vector[index];
-        }
-    }
-    if (arguments.path == nullptr && !arguments.help && !arguments.version) {
-        problem = "no input file (- reads standard input)";
-        return false;
-    }
-    return true;
-}
-
-int badArguments(const std::string& problem)
-{
-    std::fprintf(stderr, "pimgen-cover: %s\n%s", problem.c_str(), USAGE_HINT);
-    return EXIT_BAD_ARGUMENTS;
-}
-
-std::string inputName(const char* path)
-{
-    return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
-}
-
-// Prints "pimgen-cover: NAME:LINE: text", or without the line when it is 0.
-void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
-{
-    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
-    std::fprintf(stderr, "pimgen-cover: %s: %s\n", where.c_str(), text.c_str());
-}
-
-// Prints the message of a bad input; returns EXIT_BAD_INPUT.
-int badInput(const std::string& name, std::int32_t line, const std::string& text)
-{
-    printInputMessage(name, line, text);
-    return EXIT_BAD_INPUT;
-}
 
 // Reads all of the input into bytes; false with message when it cannot.
 bool readBytes(const char* path, std::string& bytes, std::string& message)
@@ -437,7 +343,7 @@ int readInput(const Arguments& arguments, Input& input)
     std::string message;
     const std::string name = inputName(arguments.path);
     if (!readBytes(arguments.path, bytes, message)) {
-        return badInput(name, 0, message);
+        return commandLine::badInput(COMMAND, name, 0, message);
     }
     input.isPla = arguments.kind == InputKind::pla ||
                   (arguments.kind == InputKind::byContent && looksLikePla(bytes));
@@ -446,17 +352,18 @@ int readInput(const Arguments& arguments, Input& input)
         const pimgen::Status status =
             pimgen::readPlaText(bytes.data(), bytes.size(), input.cover, diagnostics);
         for (const pimgen::PlaDiagnostics::Message& warning : diagnostics.warnings) {
-            printInputMessage(name, warning.line, "warning: " + warning.text);
+            commandLine::printInputMessage(COMMAND, name, warning.line, "warning: " + warning.text);
         }
         if (status != pimgen::Status::ok) {
-            return badInput(name, diagnostics.error.line, diagnostics.error.text);
+            return commandLine::badInput(COMMAND, name, diagnostics.error.line,
+                                         diagnostics.error.text);
         }
         return EXIT_OK;
     }
     const pimgen::Status status =
         pimgen::readDescriptionText(bytes.data(), bytes.size(), input.function);
     if (status != pimgen::Status::ok) {
-        return badInput(name, 0, pimgen::statusText(status));
+        return commandLine::badInput(COMMAND, name, 0, pimgen::statusText(status));
     }
     input.cover.inputs = input.function.variables;
     input.cover.outputs = 1;
@@ -498,7 +405,7 @@ int run(const Arguments& arguments)
     std::string text;
     const pimgen::Status status = coverText(arguments, input, text);
     if (status != pimgen::Status::ok) {
-        return badInput(inputName(arguments.path), 0, failureText(status));
+        return commandLine::badInput(COMMAND, inputName(arguments.path), 0, failureText(status));
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
@@ -514,8 +421,9 @@ int main(int argumentCount, char* argumentVector[])
 {
     Arguments arguments;
     std::string problem;
-    if (!parseArguments(argumentCount, argumentVector, arguments, problem)) {
-        return badArguments(problem);
+    if (!commandLine::parseArguments(optionTable, argumentCount, argumentVector, arguments,
+                                     problem)) {
+        return commandLine::badArguments(COMMAND, problem);
     }
     if (arguments.help) {
         std::fputs(HELP_TEXT, stdout);

@@ -12,6 +12,7 @@
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
 #include "../report/output.h"
+#include "commandLine.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,12 +30,12 @@
 namespace
 {
 
-constexpr int EXIT_OK = 0;            // the answer written
-constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
-constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
+using commandLine::EXIT_BAD_INPUT;
+using commandLine::EXIT_OK;
+using commandLine::inputName;
 
-// The line after the message of a bad argument.
-const char* const USAGE_HINT = "Try 'pimgen-pla --help' for more information.\n";
+// The name that starts every message.
+const char* const COMMAND = "pimgen-pla";
 
 // What --help prints.
 const char* const HELP_TEXT =
@@ -73,9 +74,6 @@ struct Arguments {
     bool help = false;                // --help: print the help and nothing else
     bool version = false;             // --version: print the version and nothing else
 };
-
-// Applies one option; fills problem and returns false when its value is wrong.
-using OptionApply = bool (*)(Arguments& arguments, const std::string& value, std::string& problem);
 
 // --format and --to-description both choose what is written: one of them, once.
 bool formatChosenOnce(Arguments& arguments, std::string& problem)
@@ -158,119 +156,18 @@ bool applyToDescription(Arguments& arguments, const std::string&, std::string& p
     return true;
 }
 
-// --help and -h
-bool applyHelp(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.help = true;
-    return true;
-}
-
-// --version
-bool applyVersion(Arguments& arguments, const std::string&, std::string&)
-{
-    arguments.version = true;
-    return true;
-}
-
 // Every option. One that takes a value has it as the next argument or
 // after "=" in the same one.
-const struct {
-    const char* name;
-    bool takesValue;
-    OptionApply apply;
-} optionTable[] = {
+const commandLine::Option<Arguments> optionTable[] = {
     {"--format", true, applyFormat},
     {"--each-output", false, applyEachOutput},
     {"--output", true, applyOutput},
     {"--max-primes", true, applyMaxPrimes},
     {"--to-description", false, applyToDescription},
-    {"--help", false, applyHelp},
-    {"-h", false, applyHelp},
-    {"--version", false, applyVersion},
+    {"--help", false, commandLine::applyHelp<Arguments>},
+    {"-h", false, commandLine::applyHelp<Arguments>},
+    {"--version", false, commandLine::applyVersion<Arguments>},
 };
-
-// Applies the option argument, taking its value from the next argument when
-// it needs one (index then moves past it).
-bool applyOption(int count, char** vector, int& index, Arguments& arguments, std::string& problem)
-{
-    const std::string argument = vector[index];
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    for (const auto& option : optionTable) {
-        if (name != option.name) {
-            continue;
-        }
-        if (!option.takesValue) {
-            problem = name + " takes no value";
-            return equals == std::string::npos && option.apply(arguments, "", problem);
-        }
-        if (equals != std::string::npos) {
-            return option.apply(arguments, argument.substr(equals + 1), problem);
-        }
-        if (index + 1 == count) {
-            problem = name + " needs a value";
-            return false;
-        }
-        return option.apply(arguments, vector[++index], problem);
-    }
-    problem = "unknown option '" + argument + "'";
-    return false;
-}
-
-// Reads the command line into arguments. Stops at --help or --version.
-bool parseArguments(int count, char** vector, Arguments& arguments, std::string& problem)
-{
-    bool optionsEnded = false;
-    for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
-        const std::string argument = vector[index];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption && argument == "--") {
-            optionsEnded = true;
-        } else if (isOption) {
-            if (!applyOption(count, vector, index, arguments, problem)) {
-                return false;
-            }
-        } else if (arguments.path != nullptr) {
-            problem = "one input file only, not '" + argument + "' as well";
-            return false;
-        } else {
-            arguments.path = vector[index];
-        }
-    }
-    if (arguments.path == nullptr && !arguments.help && !arguments.version) {
-        problem = "no input file (- reads standard input)";
-        return false;
-    }
-    return true;
-}
-
-// Prints the message of a bad argument and the hint; returns
-// EXIT_BAD_ARGUMENTS.
-int badArguments(const std::string& problem)
-{
-    std::fprintf(stderr, "pimgen-pla: %s\n%s", problem.c_str(), USAGE_HINT);
-    return EXIT_BAD_ARGUMENTS;
-}
-
-// The file name as messages give it.
-std::string inputName(const char* path)
-{
-    return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
-}
-
-// Prints a message about the input, with its line where it has one.
-void printInputMessage(const std::string& name, std::int32_t line, const std::string& text)
-{
-    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
-    std::fprintf(stderr, "pimgen-pla: %s: %s\n", where.c_str(), text.c_str());
-}
-
-// Prints the message of a bad input; returns EXIT_BAD_INPUT.
-int badInput(const std::string& name, std::int32_t line, const std::string& text)
-{
-    printInputMessage(name, line, text);
-    return EXIT_BAD_INPUT;
-}
 
 // Reads the input file, printing its warnings; returns EXIT_OK or the
 // status to end with.
@@ -279,7 +176,7 @@ int readInput(const char* path, PlaRead& read)
     const bool standardInput = std::strcmp(path, "-") == 0;
     std::FILE* const input = standardInput ? stdin : std::fopen(path, "rb");
     if (input == nullptr) {
-        return badInput(inputName(path), 0, std::strerror(errno));
+        return commandLine::badInput(COMMAND, inputName(path), 0, std::strerror(errno));
     }
     PlaSource source{input, nullptr, 0, 0};
     pimgen::PlaDiagnostics diagnostics;
@@ -288,10 +185,12 @@ int readInput(const char* path, PlaRead& read)
         std::fclose(input);
     }
     for (const pimgen::PlaDiagnostics::Message& warning : diagnostics.warnings) {
-        printInputMessage(inputName(path), warning.line, "warning: " + warning.text);
+        commandLine::printInputMessage(COMMAND, inputName(path), warning.line,
+                                       "warning: " + warning.text);
     }
     if (status != pimgen::Status::ok) {
-        return badInput(inputName(path), diagnostics.error.line, diagnostics.error.text);
+        return commandLine::badInput(COMMAND, inputName(path), diagnostics.error.line,
+                                     diagnostics.error.text);
     }
     return EXIT_OK;
 }
@@ -323,8 +222,9 @@ int selectOutputs(const Arguments& arguments, const pimgen::Cover& cover,
     for (const std::string& name : arguments.outputs) {
         const std::int32_t index = plaOutputIndex(cover, name);
         if (index < 0) {
-            return badArguments(inputName(arguments.path) + " has no output '" + name +
-                                "'; its outputs are " + outputNameList(cover));
+            return commandLine::badArguments(COMMAND,
+                                             inputName(arguments.path) + " has no output '" + name +
+                                                 "'; its outputs are " + outputNameList(cover));
         }
         selected.push_back(index);
     }
@@ -336,9 +236,9 @@ int selectOutputs(const Arguments& arguments, const pimgen::Cover& cover,
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (arguments.format == Format::description && selected.size() != 1) {
-        return badArguments("--to-description writes one output; " + inputName(arguments.path) +
-                            " has " + std::to_string(selected.size()) +
-                            ": choose one with --output");
+        return commandLine::badArguments(
+            COMMAND, "--to-description writes one output; " + inputName(arguments.path) + " has " +
+                         std::to_string(selected.size()) + ": choose one with --output");
     }
     return EXIT_OK;
 }
@@ -383,11 +283,12 @@ int failedCall(const Arguments& arguments, pimgen::Status status, const std::str
 {
     const std::string name = inputName(arguments.path);
     if (status == pimgen::Status::limitReached) {
-        return badInput(name, 0,
-                        "more than " + std::to_string(arguments.maxPrimes) +
-                            " primes (--max-primes); nothing written");
+        return commandLine::badInput(COMMAND, name, 0,
+                                     "more than " + std::to_string(arguments.maxPrimes) +
+                                         " primes (--max-primes); nothing written");
     }
-    return badInput(name, 0, message.empty() ? pimgen::statusText(status) : message);
+    return commandLine::badInput(COMMAND, name, 0,
+                                 message.empty() ? pimgen::statusText(status) : message);
 }
 
 // Whether selected is every output of cover, in order.
@@ -493,7 +394,7 @@ int descriptionAnswer(const Arguments& arguments, const PlaRead& read, std::int3
     pimgen::Function function;
     PlaError error;
     if (!functionFromPla(read, output, function, error)) {
-        return badInput(inputName(arguments.path), error.line, error.message);
+        return commandLine::badInput(COMMAND, inputName(arguments.path), error.line, error.message);
     }
     appendDescription(function, out.text);
     return EXIT_OK;
@@ -555,8 +456,9 @@ int main(int argumentCount, char* argumentVector[])
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     Arguments arguments;
     std::string problem;
-    if (!parseArguments(argumentCount, argumentVector, arguments, problem)) {
-        return badArguments(problem);
+    if (!commandLine::parseArguments(optionTable, argumentCount, argumentVector, arguments,
+                                     problem)) {
+        return commandLine::badArguments(COMMAND, problem);
     }
     if (arguments.help) {
         return writeAnswer(HELP_TEXT);

@@ -30,7 +30,12 @@ enum class MatrixOutcome : std::uint8_t {
 // columns are the primes in their order, columnCost the input literals of
 // each (the inputs it binds to 0 or 1), rows the ON pairs outside DC grouped
 // by the primes that cover them, identical rows merged, in no promised
-// order. Throws GenerationCancelled when meter says so, and std::bad_alloc.
+// order. The primes must be implicants of ON u DC (an essential prime is
+// found first by a point that no other prime or don't-care cube covers).
+// A column that is a row alone is essential; every other row that
+// holds an essential column is left out, since that column covers it in
+// every cover (the classes of primeClassesOf stay the same). Throws
+// GenerationCancelled when meter says so, and std::bad_alloc.
 MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& dontCare,
                               const cubes::CubeList& primes, WorkMeter& meter,
                               CoveringMatrix& matrix);

@@ -173,11 +173,14 @@ std::int32_t independentRowsBound(const CoverCore& core)
     for (std::size_t r = 0; r < order.size(); ++r) {
         order[r] = static_cast<std::int32_t>(r);
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        return core.rowStart[static_cast<std::size_t>(a) + 1] -
-                   core.rowStart[static_cast<std::size_t>(a)] <
-               core.rowStart[static_cast<std::size_t>(b) + 1] -
-                   core.rowStart[static_cast<std::size_t>(b)];
+    // Shorter rows first, ties by index: std::sort takes no buffer, where
+    // std::stable_sort falls back silently when memory is short.
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        const std::int32_t lengthA = core.rowStart[static_cast<std::size_t>(a) + 1] -
+                                     core.rowStart[static_cast<std::size_t>(a)];
+        const std::int32_t lengthB = core.rowStart[static_cast<std::size_t>(b) + 1] -
+                                     core.rowStart[static_cast<std::size_t>(b)];
+        return lengthA != lengthB ? lengthA < lengthB : a < b;
     });
     std::vector<std::uint8_t> used(static_cast<std::size_t>(columnCount(core)), 0);
     std::int32_t count = 0;

@@ -127,7 +127,12 @@ void tryCover(const CoverCore& core, const std::vector<double>& reducedCost, Lag
 
 std::int32_t provenFromValue(double value)
 {
-    return static_cast<std::int32_t>(std::ceil(value - ROUNDING_SLACK));
+    // The ceiling without std::ceil, which would make the command load the
+    // maths library at every start: truncation rounds towards 0, which is
+    // the ceiling below 0 and one short of it above a fraction.
+    const double slackened = value - ROUNDING_SLACK;
+    const auto truncated = static_cast<std::int32_t>(slackened);
+    return truncated + (static_cast<double>(truncated) < slackened ? 1 : 0);
 }
 
 LagrangianBound lagrangianBound(const CoverCore& core, const std::vector<double>& start,

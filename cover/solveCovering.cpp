@@ -2,6 +2,7 @@
 // a greedy cover, the bounds and a depth-first branch and bound on its
 // cyclic core.
 
+#include "cbcSearch.h"
 #include "coverCore.h"
 
 #include <algorithm>
@@ -10,6 +11,29 @@
 
 namespace
 {
+
+// The blocks, small ones first (by entries, ties in their order), so that
+// each gets an equal share of the time left: the small ones end at once and
+// leave their share to the large ones. std::sort takes no buffer, where
+// std::stable_sort falls back silently when memory is short.
+std::vector<CoverCore> smallBlocksFirst(std::vector<CoverCore> blocks)
+{
+    std::vector<std::size_t> order(blocks.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+    }
+    std::sort(order.begin(), order.end(), [&blocks](std::size_t a, std::size_t b) {
+        const std::size_t sizeA = blocks[a].rowColumns.size();
+        const std::size_t sizeB = blocks[b].rowColumns.size();
+        return sizeA != sizeB ? sizeA < sizeB : a < b;
+    });
+    std::vector<CoverCore> sorted;
+    sorted.reserve(blocks.size());
+    for (const std::size_t k : order) {
+        sorted.push_back(std::move(blocks[k]));
+    }
+    return sorted;
+}
 
 // Subgradient steps at the root of a block, and at every other node (which
 // starts from its parent's multipliers, so needs fewer, and smaller steps).
@@ -26,6 +50,9 @@ constexpr ReductionSteps NODE_STEPS_OF_REDUCTION{true, true, false};
 // 1 / DIVE_SHARE of the time left, whichever comes first.
 constexpr std::int64_t DIVE_NODES = 2000;
 constexpr std::int32_t DIVE_SHARE = 4;
+// Before CBC the dive has a smaller share: CBC finds covers too, and
+// proves with them far sooner.
+constexpr std::int32_t DIVE_SHARE_BEFORE_CBC = 10;
 
 // A search that the incumbent alone limits.
 constexpr std::int32_t NO_PASS_LIMIT = std::numeric_limits<std::int32_t>::max();
@@ -106,6 +133,35 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
         search.best.push_back(search.block.columnIds[static_cast<std::size_t>(column)]);
     }
     search.bestCost = costOf(search.block, cover);
+}
+
+// CBC's share of a block's time when a deadline limits it; the own search
+// has the rest to raise the bound, which it often does better.
+constexpr std::int32_t INTEGER_SHARE_NUMERATOR = 3;
+constexpr std::int32_t INTEGER_SHARE_DENOMINATOR = 4;
+
+// CBC on core from incumbent, for its share of the time to deadline.
+IntegerSearchAnswer runIntegerSearch(const CoverCore& core,
+                                     const std::vector<std::int32_t>& incumbent,
+                                     std::chrono::steady_clock::time_point deadline,
+                                     WorkMeter& meter)
+{
+    auto end = deadline;
+    if (deadline != std::chrono::steady_clock::time_point::max()) {
+        const auto now = std::chrono::steady_clock::now();
+        end = now + (deadline - now) * INTEGER_SHARE_NUMERATOR / INTEGER_SHARE_DENOMINATOR;
+    }
+    return integerSearch(core, incumbent, end, meter);
+}
+
+// The best cover in the block's numbering.
+std::vector<std::int32_t> blockCover(const BlockSearch& search)
+{
+    std::vector<std::int32_t> cover;
+    for (const std::int32_t column : search.best) {
+        cover.push_back(search.blockColumn[static_cast<std::size_t>(column)]);
+    }
+    return cover;
 }
 
 // The multipliers of child's rows, from those of its parent's rows (rowIds
@@ -193,12 +249,14 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
     std::vector<std::int32_t> columns(
         core.rowColumns.begin() + core.rowStart[static_cast<std::size_t>(row)],
         core.rowColumns.begin() + core.rowStart[static_cast<std::size_t>(row) + 1]);
-    std::stable_sort(columns.begin(), columns.end(), [&](std::int32_t a, std::int32_t b) {
+    // Ties by column, as the row lists them ascending: std::sort takes no
+    // buffer, where std::stable_sort falls back silently when memory is short.
+    std::sort(columns.begin(), columns.end(), [&](std::int32_t a, std::int32_t b) {
         const double ra = bound.reducedCost[static_cast<std::size_t>(a)];
         const double rb = bound.reducedCost[static_cast<std::size_t>(b)];
-        return ra != rb ? ra < rb
-                        : core.columnCost[static_cast<std::size_t>(a)] <
-                              core.columnCost[static_cast<std::size_t>(b)];
+        const std::int32_t ca = core.columnCost[static_cast<std::size_t>(a)];
+        const std::int32_t cb = core.columnCost[static_cast<std::size_t>(b)];
+        return ra != rb ? ra < rb : (ca != cb ? ca < cb : a < b);
     });
     std::int32_t least = NO_COVER;
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -278,7 +336,8 @@ struct BlockAnswer {
 };
 
 // Solves one block, a reduced core of at least one row.
-BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, WorkMeter& meter)
+BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, bool integerSearch,
+                       WorkMeter& meter)
 {
     BlockSearch search{core, {}, limits, meter, {}, 0, false, 0, 0, 0, {}, false};
     const std::int32_t maxId = *std::max_element(core.columnIds.begin(), core.columnIds.end());
@@ -311,13 +370,31 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, Work
         search.nodeLimit = DIVE_NODES;
         search.diveEnd = limits.deadline == std::chrono::steady_clock::time_point::max()
                              ? limits.deadline
-                             : now + (limits.deadline - now) / DIVE_SHARE;
+                             : now + (limits.deadline - now) /
+                                         (integerSearch ? DIVE_SHARE_BEFORE_CBC : DIVE_SHARE);
         Node dive{core, {}, 0, root.multipliers};
         bound = std::max(bound, searchNode(search, dive));
         search.paused = false;
         search.nodeLimit = std::numeric_limits<std::int64_t>::max();
         search.diveEnd = std::chrono::steady_clock::time_point::max();
-        // Then passes: each proves that no cover has bound columns, or finds
+        // Then CBC, from the dive's cover.
+        if (integerSearch && bound < static_cast<std::int32_t>(search.best.size()) &&
+            !pastDeadline(limits)) {
+            const IntegerSearchAnswer found =
+                runIntegerSearch(core, blockCover(search), limits.deadline, meter);
+            if (!found.cover.empty()) {
+                offerCover(search, core, {}, found.cover, 0);
+            }
+            bound = std::max(bound, found.bound);
+            const auto size = static_cast<std::int32_t>(search.best.size());
+            if (found.proven || bound >= size || pastDeadline(limits)) {
+                return {search.best, std::min(bound, size), bound < size};
+            }
+            // Otherwise the own search goes on from CBC's cover: its passes
+            // often prove a higher bound in the time left.
+        }
+        // Then passes (the own search's, or the rest of the time after CBC's):
+        // each proves that no cover has bound columns, or finds
         // one; passes with a low limit prune hard and are quick, and the bound
         // rises pass by pass until it meets the incumbent.
         while (bound < static_cast<std::int32_t>(search.best.size()) && !search.stopped &&
@@ -395,7 +472,8 @@ void lowerCost(const CoverCore& core, std::vector<std::int32_t>& cover)
     }
 }
 
-CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits, WorkMeter& meter)
+CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits, bool integerSearch,
+                            WorkMeter& meter)
 {
     CoveringResult result;
     ReductionState state = startReduction(root);
@@ -405,12 +483,7 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
     }
     result.lowerBound = static_cast<std::int64_t>(result.chosen.size());
     bool stopped = false;
-    std::vector<CoverCore> blocks = splitIntoBlocks(compactCore(root, state));
-    // Small blocks first, each with an equal share of the time left: the
-    // small ones end at once and leave their share to the large ones.
-    std::stable_sort(blocks.begin(), blocks.end(), [](const CoverCore& a, const CoverCore& b) {
-        return a.rowColumns.size() < b.rowColumns.size();
-    });
+    std::vector<CoverCore> blocks = smallBlocksFirst(splitIntoBlocks(compactCore(root, state)));
     for (std::size_t k = 0; k < blocks.size(); ++k) {
         const CoverCore& block = blocks[k];
         if (rowCount(block) == 0) {
@@ -423,7 +496,7 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
             share.deadline =
                 now + (limits.deadline - now) / static_cast<std::int64_t>(blocks.size() - k);
         }
-        const BlockAnswer answer = solveBlock(block, share, meter);
+        const BlockAnswer answer = solveBlock(block, share, integerSearch, meter);
         result.chosen.insert(result.chosen.end(), answer.cover.begin(), answer.cover.end());
         result.lowerBound += answer.bound;
         stopped = stopped || answer.stopped;
@@ -439,9 +512,16 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
 CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
                              WorkMeter& meter)
 {
+    return solveCoveringBy(matrix, limits, integerSearchAvailable(), meter);
+}
+
+CoveringResult solveCoveringBy(const CoveringMatrix& matrix, const CoveringLimits& limits,
+                               bool integerSearch, WorkMeter& meter)
+{
     try {
         checkWorkMeter(meter);
-        return solveReduced(coreFromMatrix(matrix), limits, meter);
+        return solveReduced(coreFromMatrix(matrix), limits,
+                            integerSearch && integerSearchAvailable(), meter);
     } catch (const GenerationCancelled&) {
         CoveringResult cancelled;
         cancelled.status = CoveringStatus::cancelled;

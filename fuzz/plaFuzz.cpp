@@ -1,11 +1,15 @@
 // libFuzzer target of the PLA layer: arbitrary bytes are read as a PLA
-// file (pimgen::readPlaText). A file the reader takes that is small enough
-// for points then goes through every call of the layer, each against its
-// oracle by points:
+// file (pimgen::readPlaText). Every input is read from memory and from a
+// stream, and both reads must agree; a read that fails says why; a cover
+// that reads is written with plaText and must read back to itself. A cover
+// small enough for points then goes through every call of the layer, each
+// against its oracle by points:
 //   - the cover's sets by cubes (cubeFunctionFromCover) against the rules by
 //     points, the reader having refused every point both ON and OFF;
 //   - the multi-output primes (findMultiOutputPrimes) against the brute
-//     force by points and the single-output reduction, in the fixed order;
+//     force by points, the point-by-point reading of the cover and the
+//     single-output reduction, in the fixed order, and a limit one below
+//     their count stops the call;
 //   - the complement of the cubes listed under each output against the
 //     points, and the containment checks on those cubes, their complement
 //     and the primes.
@@ -14,7 +18,7 @@
 
 #include "../cubes/complement.h"
 #include "../pla/cubeFunction.h"
-#include "../tests/cubes/cubeOracles.h"
+#include "../reference/cubeOracles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +42,13 @@ void fail(const char* what, const std::string& detail)
 {
     std::fprintf(stderr, "plaFuzz: %s\n%s\n", what, detail.c_str());
     std::abort();
+}
+
+void require(bool holds, const char* what)
+{
+    if (!holds) {
+        fail(what, "");
+    }
 }
 
 std::string joinedLines(const std::vector<std::string>& lines)
@@ -66,6 +77,55 @@ void expectSamePoints(const char* what, const oracles::PointTable& expected,
                            ", found " + std::to_string(found[x]));
         }
     }
+}
+
+// The cover on one line, to compare two reads.
+std::string summaryOf(const pimgen::Cover& cover)
+{
+    std::string text = std::to_string(cover.inputs) + " " + std::to_string(cover.outputs) + " " +
+                       std::to_string(static_cast<int>(cover.type)) + " " + cover.phase;
+    for (const std::string& name : cover.inputNames) {
+        text += " i:" + name;
+    }
+    for (const std::string& name : cover.outputNames) {
+        text += " o:" + name;
+    }
+    for (const pimgen::Cube& cube : cover.cubes) {
+        text += " | " + cube.inputs + " " + cube.outputs;
+    }
+    return text;
+}
+
+// The read from a stream over the same bytes must agree with the one from
+// memory.
+void checkStreamRead(const std::uint8_t* data, std::size_t size, pimgen::Status status,
+                     const pimgen::Cover& cover)
+{
+    std::FILE* const stream = std::tmpfile();
+    if (stream == nullptr) {
+        return;
+    }
+    std::fwrite(data, 1, size, stream);
+    std::rewind(stream);
+    pimgen::Cover read;
+    pimgen::PlaDiagnostics diagnostics;
+    const pimgen::Status streamStatus = pimgen::readPlaStream(stream, read, diagnostics);
+    std::fclose(stream);
+    require(streamStatus == status, "a stream reads as memory does");
+    require(summaryOf(read) == summaryOf(cover), "a stream gives the same cover");
+}
+
+// The cover written with plaText must read back to itself.
+void checkWrittenCover(const pimgen::Cover& cover)
+{
+    std::string text;
+    pimgen::plaText(cover, text);
+    pimgen::Cover back;
+    pimgen::PlaDiagnostics diagnostics;
+    require(pimgen::readPlaText(text.data(), text.size(), back, diagnostics) ==
+                    pimgen::Status::ok &&
+                summaryOf(back) == summaryOf(cover),
+            "plaText reads back to the same cover");
 }
 
 // The sets of the library's conversion against the rules by points; a DC
@@ -99,7 +159,8 @@ std::vector<std::string> textsOf(const std::vector<pimgen::Cube>& primes)
     return texts;
 }
 
-// The primes of the call against both oracles; returns them as cubes.
+// The primes of the call against the oracles, and the limit just below
+// their count; returns them as cubes.
 cubes::CubeList checkPrimes(const pimgen::Cover& cover, const oracles::PointTable& onAndDontCare)
 {
     std::vector<pimgen::Cube> found;
@@ -110,8 +171,19 @@ cubes::CubeList checkPrimes(const pimgen::Cover& cover, const oracles::PointTabl
     const std::vector<std::string> expected =
         oracles::primesByPoints(onAndDontCare, cover.inputs, cover.outputs);
     expectSameTexts("primes against the brute force", expected, textsOf(found));
+    expectSameTexts("the point-by-point reading against the brute force", expected,
+                    oracles::primesByPoints(cover));
     expectSameTexts("the reduction against the brute force", expected,
                     oracles::primesByReduction(onAndDontCare, cover.inputs, cover.outputs));
+    if (found.size() > 1) {
+        pimgen::Options options;
+        options.maxPrimes = static_cast<std::int64_t>(found.size()) - 1;
+        std::vector<pimgen::Cube> limited;
+        require(pimgen::findMultiOutputPrimes(cover, options, limited) ==
+                        pimgen::Status::limitReached &&
+                    limited.empty(),
+                "a limit below the count stops the call");
+    }
     return oracles::cubeListFromTexts(cubes::makeCubeShape(cover.inputs, cover.outputs),
                                       textsOf(found));
 }
@@ -162,9 +234,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pimgen::Cover cover;
     pimgen::PlaDiagnostics diagnostics;
     const char* bytes = reinterpret_cast<const char*>(data);
-    if (pimgen::readPlaText(bytes, size, cover, diagnostics) != pimgen::Status::ok) {
+    const pimgen::Status status = pimgen::readPlaText(bytes, size, cover, diagnostics);
+    checkStreamRead(data, size, status, cover);
+    if (status != pimgen::Status::ok) {
+        require(cover.cubes.empty() && !diagnostics.error.text.empty(), "a failure says why");
         return 0;
     }
+    checkWrittenCover(cover);
     if (cover.inputs <= MOST_INPUTS && cover.outputs <= MOST_OUTPUTS &&
         cover.cubes.size() <= MOST_CUBES) {
         checkSmallCover(cover);

@@ -8,7 +8,7 @@
 #include "../cubes/cube.h"
 #include "../pla/cubeFunction.h"
 #include "../pla/pla.h"
-#include "../reference/plaPoints.h"
+#include "../reference/cubeOracles.h"
 #include "testFiles.h"
 
 #include <algorithm>
@@ -334,7 +334,8 @@ TEST(CubeFunctionFromCover, GivesEachPointTheSetOfItsTypeAndPhase)
         for (std::uint32_t point = 0; point < (1u << cover.inputs); ++point) {
             for (std::int32_t output = 0; output < cover.outputs; ++output) {
                 SCOPED_TRACE(std::to_string(point) + " of output " + std::to_string(output));
-                const PointSet set = pointSetOf(cover, point, output);
+                using oracles::PointSet;
+                const PointSet set = oracles::pointSetOf(cover, point, output);
                 EXPECT_EQ(set == PointSet::on, listCovers(function.on, point, output));
                 EXPECT_EQ(set == PointSet::off, listCovers(function.off, point, output));
                 if (set != PointSet::on) {
@@ -371,7 +372,7 @@ TEST(FindMultiOutputPrimes, GivesTheBruteForcesPrimesInItsOrder)
         for (const pimgen::Cube& prime : primes) {
             rows.push_back(prime.inputs + " " + prime.outputs);
         }
-        EXPECT_EQ(primesByPoints(cover), rows);
+        EXPECT_EQ(oracles::primesByPoints(cover), rows);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "../../api/coverFunction.h"
 #include "../../include/pimgen/cover.hpp"
+#include "../../reference/cubeOracles.h"
 #include "../cubes/cubeTestSupport.h"
 
 #include <algorithm>
@@ -120,6 +121,29 @@ std::set<std::vector<std::int32_t>> rowSet(const CoveringMatrix& matrix)
     return rows;
 }
 
+// The rows the matrix keeps of these distinct rows: a row of one column
+// makes that column essential, and a longer row that holds an essential
+// column says nothing more.
+std::set<std::vector<std::int32_t>>
+rowsBesideEssentials(const std::vector<std::vector<std::int32_t>>& rows)
+{
+    std::set<std::int32_t> essential;
+    for (const auto& row : rows) {
+        if (row.size() == 1) {
+            essential.insert(row[0]);
+        }
+    }
+    std::set<std::vector<std::int32_t>> kept;
+    for (const auto& row : rows) {
+        if (row.size() == 1 || std::none_of(row.begin(), row.end(), [&](std::int32_t column) {
+                return essential.count(column) != 0;
+            })) {
+            kept.insert(row);
+        }
+    }
+    return kept;
+}
+
 // The fewest columns whose rows cover every row, trying every subset.
 std::int32_t fewestColumns(const std::vector<std::vector<std::int32_t>>& rows, std::int32_t columns)
 {
@@ -185,27 +209,27 @@ cubes::CubeList primesOf(const cubes::CubeList& on, const cubes::CubeList& dontC
 {
     cubes::CubeList both = on;
     both.words.insert(both.words.end(), dontCare.words.begin(), dontCare.words.end());
-    return coverFromRows(on.shape.inputs, on.shape.outputs, primesByPoints(both));
+    return coverFromRows(on.shape.inputs, on.shape.outputs, oracles::primesByPoints(both));
 }
 
 TEST(CoverMatrix, HasTheRowsOfThePointsForRandomCubeFunctions)
 {
+    // The last trials have many ON cubes, so that many rows holding an
+    // essential column come before the row that shows it essential.
     std::mt19937 random(7);
-    for (std::int32_t trial = 0; trial < 200; ++trial) {
+    for (std::int32_t trial = 0; trial < 300; ++trial) {
         const std::int32_t inputs = 1 + trial % 7;
         const std::int32_t outputs = 1 + trial % 3;
+        const std::int32_t onCubes = trial < 200 ? 1 + trial % 6 : 6 + trial % 10;
         SCOPED_TRACE(trial);
-        const RandomFunction text =
-            randomFunction(random, inputs, outputs, 1 + trial % 6, trial % 3);
+        const RandomFunction text = randomFunction(random, inputs, outputs, onCubes, trial % 3);
         const cubes::CubeList on = coverFromRows(inputs, outputs, text.on);
         const cubes::CubeList dontCare = coverFromRows(inputs, outputs, text.dontCare);
         const cubes::CubeList primes = primesOf(on, dontCare);
         WorkMeter meter = quietWorkMeter();
         CoveringMatrix matrix;
         ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, dontCare, primes, meter, matrix));
-        const std::vector<std::vector<std::int32_t>> pointRows =
-            rowsByPoints(pointsOf(on, dontCare), primes);
-        EXPECT_EQ(std::set<std::vector<std::int32_t>>(pointRows.begin(), pointRows.end()),
+        EXPECT_EQ(rowsBesideEssentials(rowsByPoints(pointsOf(on, dontCare), primes)),
                   rowSet(matrix));
         EXPECT_EQ(rowSet(matrix).size(), matrix.rowStart.size() - 1); // merged
         ASSERT_EQ(static_cast<std::int32_t>(cubes::cubeCount(primes)), matrix.columns);
@@ -232,30 +256,42 @@ TEST(CoverMatrix, SaysSoWhenThePrimesMissAnOnPair)
 
 TEST(CoverMatrix, SplitsCubesOfManyInputsWithoutPoints)
 {
-    // 70 inputs, so three input words: ON is x0 x69 + x1 x69 under one
-    // output, DC is x40, and the primes are the three cubes.
-    std::string a(70, '-');
-    std::string b(70, '-');
-    std::string c(70, '-');
-    a[0] = '1';
-    a[69] = '1';
-    b[1] = '1';
-    b[69] = '1';
-    c[40] = '1';
-    const cubes::CubeList on = coverFromRows(70, 1, {a + " 1", b + " 1"});
-    const cubes::CubeList primes = coverFromRows(70, 1, {a + " 1", b + " 1", c + " 1"});
+    // 70 inputs, so three input words, of which x0, x40 and x69 matter: ON
+    // is every point of them but 000 and 111, whose six primes make a cycle
+    // (no prime essential, each point in two primes).
+    const auto row = [](char x0, char x40, char x69) {
+        std::string inputs(70, '-');
+        inputs[0] = x0;
+        inputs[40] = x40;
+        inputs[69] = x69;
+        return inputs + " 1";
+    };
+    const std::vector<std::string> cycle = {row('0', '1', '-'), row('-', '0', '1'),
+                                            row('1', '-', '0'), row('1', '0', '-'),
+                                            row('-', '1', '0'), row('0', '-', '1')};
+    const cubes::CubeList on = coverFromRows(70, 1, cycle);
+    const cubes::CubeList primes = coverFromRows(70, 1, cycle);
     WorkMeter meter = quietWorkMeter();
     CoveringMatrix matrix;
     ASSERT_EQ(MatrixOutcome::built,
               coverMatrixFrom(on, coverFromRows(70, 1, {}), primes, meter, matrix));
-    const std::set<std::vector<std::int32_t>> expected = {{0},    {1},    {0, 1},
-                                                          {0, 2}, {1, 2}, {0, 1, 2}};
+    // The points 001, 010, 011, 100, 101 and 110 in turn.
+    const std::set<std::vector<std::int32_t>> expected = {{1, 5}, {0, 4}, {0, 5},
+                                                          {2, 3}, {1, 3}, {2, 4}};
     EXPECT_EQ(expected, rowSet(matrix));
-    // With x40 a don't-care, its points need no cover.
-    ASSERT_EQ(MatrixOutcome::built,
-              coverMatrixFrom(on, coverFromRows(70, 1, {c + " 1"}), primes, meter, matrix));
-    const std::set<std::vector<std::int32_t>> outsideDontCare = {{0}, {1}, {0, 1}};
+    // With 110 a don't-care, it needs no cover.
+    ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, coverFromRows(70, 1, {row('1', '1', '0')}),
+                                                    primes, meter, matrix));
+    const std::set<std::vector<std::int32_t>> outsideDontCare = {
+        {1, 5}, {0, 4}, {0, 5}, {2, 3}, {1, 3}};
     EXPECT_EQ(outsideDontCare, rowSet(matrix));
+    // Of x0 x69 + x40 x69 both primes are essential, and their rows alone
+    // are left.
+    const cubes::CubeList pair = coverFromRows(70, 1, {row('1', '-', '1'), row('-', '1', '1')});
+    ASSERT_EQ(MatrixOutcome::built,
+              coverMatrixFrom(pair, coverFromRows(70, 1, {}), pair, meter, matrix));
+    const std::set<std::vector<std::int32_t>> essentialsAlone = {{0}, {1}};
+    EXPECT_EQ(essentialsAlone, rowSet(matrix));
 }
 
 TEST(CoverCheck, AcceptsACoverAndCatchesPlantedFaults)

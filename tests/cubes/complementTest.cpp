@@ -5,7 +5,7 @@
 
 #include "../../cubes/complement.h"
 
-#include "cubeOracles.h"
+#include "../../reference/cubeOracles.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // multi-output primes to per-output ones, and a PLA's function by cubes
 // against the same by points.
 
-#include "cubeOracles.h"
+#include "../../reference/cubeOracles.h"
 
 #include <gtest/gtest.h>
 #include <random>

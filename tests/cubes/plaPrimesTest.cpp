@@ -7,7 +7,7 @@
 
 #include "../../cubes/cubePrimes.h"
 #include "../../pla/cubeFunction.h"
-#include "cubeOracles.h"
+#include "../../reference/cubeOracles.h"
 
 #include <gtest/gtest.h>
 #include <random>

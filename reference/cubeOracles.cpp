@@ -1,7 +1,7 @@
 #include "cubeOracles.h"
 
-#include "../../cubes/complement.h"
-#include "../../include/pimgen/pimgen.hpp"
+#include "../cubes/complement.h"
+#include "../include/pimgen/pimgen.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,8 +11,6 @@ namespace oracles
 {
 namespace
 {
-
-const char INPUT_CHARACTERS[4] = {'?', '0', '1', '-'}; // by pair code
 
 std::size_t pointCount(std::int32_t inputs)
 {
@@ -54,13 +52,19 @@ template <typename Visit> void forEachPointOfText(const std::string& text, Visit
     }
 }
 
-std::string inputTextOf(const cubes::CubeShape& shape, const std::uint64_t* cube)
+// Whether the cube whose input text is text holds point, as
+// forEachPointOfText would visit it.
+bool textHolds(const std::string& text, std::uint32_t point)
 {
-    std::string text;
-    for (std::int32_t input = 0; input < shape.inputs; ++input) {
-        text += INPUT_CHARACTERS[cubes::inputCode(cube, input)];
+    const auto inputs = static_cast<std::int32_t>(text.size());
+    for (std::int32_t input = 0; input < inputs; ++input) {
+        const char character = text[static_cast<std::size_t>(input)];
+        const bool bit = ((point >> (inputs - 1 - input)) & 1u) != 0;
+        if (character != '-' && character != (bit ? '1' : '0')) {
+            return false;
+        }
     }
-    return text;
+    return true;
 }
 
 // The text of cube c over n variables, of a single-output prime.
@@ -190,24 +194,6 @@ bool listsMeet(const cubes::CubeList& a, const cubes::CubeList& b)
 
 } // namespace
 
-std::string cubeText(const cubes::CubeShape& shape, const std::uint64_t* cube)
-{
-    std::string text = inputTextOf(shape, cube) + " ";
-    for (std::int32_t output = 0; output < shape.outputs; ++output) {
-        text += cubes::hasOutput(shape, cube, output) ? '1' : '0';
-    }
-    return text;
-}
-
-std::vector<std::string> cubeTexts(const cubes::CubeList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t index = 0; index < cubes::cubeCount(list); ++index) {
-        texts.push_back(cubeText(list.shape, cubes::cubeAt(list, index)));
-    }
-    return texts;
-}
-
 cubes::CubeList cubeListFromTexts(const cubes::CubeShape& shape,
                                   const std::vector<std::string>& texts)
 {
@@ -252,6 +238,34 @@ PointTable complementOfPoints(const PointTable& table, std::int32_t outputs)
         complement[x] = ~table[x] & allOutputs(outputs);
     }
     return complement;
+}
+
+PointSet pointSetOf(const pimgen::Cover& cover, std::uint32_t point, std::int32_t output)
+{
+    bool one = false;
+    bool zero = false;
+    bool dash = false;
+    for (const pimgen::Cube& cube : cover.cubes) {
+        if (textHolds(cube.inputs, point)) {
+            const char c = cube.outputs[static_cast<std::size_t>(output)];
+            one = one || c == '1';
+            zero = zero || c == '0';
+            dash = dash || c == '-' || c == '2';
+        }
+    }
+    const TypeRule rule = ruleOf(cover.type);
+    const PointSet set = one && rule.readsOn          ? PointSet::on
+                         : zero && rule.readsOff      ? PointSet::off
+                         : dash && rule.readsDontCare ? PointSet::dontCare
+                         : !rule.readsOff             ? PointSet::off
+                         : !rule.readsOn              ? PointSet::on
+                                                      : PointSet::dontCare;
+    const bool swapped = static_cast<std::size_t>(output) < cover.phase.size() &&
+                         cover.phase[static_cast<std::size_t>(output)] == '0';
+    if (!swapped || set == PointSet::dontCare) {
+        return set;
+    }
+    return set == PointSet::on ? PointSet::off : PointSet::on;
 }
 
 PointTable unionOfPoints(const PointTable& a, const PointTable& b)
@@ -323,6 +337,24 @@ std::vector<std::string> primesByPoints(const PointTable& table, std::int32_t in
     }
     std::sort(primes.begin(), primes.end());
     return primes;
+}
+
+std::vector<std::string> primesByPoints(const cubes::CubeList& list)
+{
+    return primesByPoints(pointsOfCover(list), list.shape.inputs, list.shape.outputs);
+}
+
+std::vector<std::string> primesByPoints(const pimgen::Cover& cover)
+{
+    PointTable table(pointCount(cover.inputs), 0);
+    for (std::uint32_t x = 0; x < table.size(); ++x) {
+        for (std::int32_t output = 0; output < cover.outputs; ++output) {
+            if (pointSetOf(cover, x, output) != PointSet::off) {
+                table[x] |= std::uint64_t{1} << output;
+            }
+        }
+    }
+    return primesByPoints(table, cover.inputs, cover.outputs);
 }
 
 std::vector<std::string> primesByReduction(const PointTable& table, std::int32_t inputs,

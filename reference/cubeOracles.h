@@ -1,10 +1,12 @@
 #pragma once
 
-// The plain ways to the results of the cube layer, for the tests and the
-// fuzzer: covers taken apart into their points (up to MAX_POINT_INPUTS
-// inputs), the complement and the multi-output primes by points, the
-// multi-output primes through the single-output reduction and the
-// library's own findPrimes, and random covers and PLAs to feed them.
+// The plain ways to the results of the PLA and cube layers, for the tests,
+// the fuzzer and the benchmark: covers taken apart into their points (up to
+// MAX_POINT_INPUTS inputs), a PLA's sets by points, the complement and the
+// multi-output primes by points, the multi-output primes through the
+// single-output reduction and the library's own findPrimes, and random
+// covers and PLAs to feed them. Exponential in the inputs: for small covers
+// only.
 //
 // Points. Over n inputs, point x has input i at bit n - 1 - i (input 0 is
 // the leftmost character of a cube and the highest bit, as in pimgen). A
@@ -15,8 +17,9 @@
 // ('0', '1', '-', or '?' for an empty pair), a space, one character per
 // output ('1' for the outputs it is listed under, '0' for the others).
 
-#include "../../cubes/cube.h"
-#include "../../include/pimgen/pla.hpp"
+#include "../cubes/cube.h"
+#include "../include/pimgen/pla.hpp"
+#include "cubeText.h"
 
 #include <cstdint>
 #include <random>
@@ -35,12 +38,7 @@ constexpr std::int32_t MAX_POINT_OUTPUTS = 64;
 
 using PointTable = std::vector<std::uint64_t>;
 
-// ---- cubes as text ----
-
-std::string cubeText(const cubes::CubeShape& shape, const std::uint64_t* cube);
-
-// The texts of every cube of list, in list order.
-std::vector<std::string> cubeTexts(const cubes::CubeList& list);
+// ---- cubes as text (cubeText and cubeTexts in cubeText.h) ----
 
 // A list of shape from texts as cubeText writes them ('?' makes an empty
 // pair).
@@ -69,6 +67,13 @@ bool cubeInsidePoints(const PointTable& table, std::int32_t inputs, const std::s
 // many. Sorted texts.
 std::vector<std::string> primesByPoints(const PointTable& table, std::int32_t inputs,
                                         std::int32_t outputs);
+
+// The same for the ON u DC of list.
+std::vector<std::string> primesByPoints(const cubes::CubeList& list);
+
+// The same for a PLA cover, a point's outputs those where pointSetOf is not
+// off: it holds for covers with a point both ON and OFF too.
+std::vector<std::string> primesByPoints(const pimgen::Cover& cover);
 
 // The same through chi(x, y) = AND over j of (not y_j or f_j(x)), a
 // function of inputs + outputs variables (y_j after the inputs) whose
@@ -133,6 +138,16 @@ PointFunction pointFunctionOf(const pimgen::Cover& cover);
 // the library's conversion. Sets consistent to whether the given ON and OFF
 // cubes are disjoint.
 cubes::CubeList onAndDontCareOf(const pimgen::Cover& cover, bool& consistent);
+
+// What a (point, output) pair of a cover is.
+enum class PointSet { on, dontCare, off };
+
+// The set of point for output, by the rules of the type and the phase read
+// one point at a time: of the characters the type reads, '1' makes ON, then
+// '0' OFF, then '-' DC; a point none of them names is in the set the type
+// leaves out; a phase of 0 swaps ON and OFF. A point listed both ON and OFF
+// counts as ON before the phase.
+PointSet pointSetOf(const pimgen::Cover& cover, std::uint32_t point, std::int32_t output);
 
 // The union of two tables.
 PointTable unionOfPoints(const PointTable& a, const PointTable& b);

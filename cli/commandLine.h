@@ -1,0 +1,139 @@
+#pragma once
+
+// Internal to cli/: what pimgen-pla and pimgen-cover share. Their exit
+// statuses, reading a command line through the command's own table of
+// options (a value as the next argument or after "=", "--" ends the
+// options, one input file with "-" for standard input), and the messages
+// about bad arguments and a bad input, each one line on standard error that
+// starts with the command's name.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace commandLine
+{
+
+constexpr int EXIT_OK = 0;            // the answer written
+constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
+constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
+
+// One row of a command's table of options. apply takes the value ("" for an
+// option without one); it fills problem and returns false when the value is
+// wrong. Arguments has the fields path, help and version.
+template <typename Arguments> struct Option {
+    const char* name;
+    bool takesValue;
+    bool (*apply)(Arguments& arguments, const std::string& value, std::string& problem);
+};
+
+// --help and -h
+template <typename Arguments> bool applyHelp(Arguments& arguments, const std::string&, std::string&)
+{
+    arguments.help = true;
+    return true;
+}
+
+// --version
+template <typename Arguments>
+bool applyVersion(Arguments& arguments, const std::string&, std::string&)
+{
+    arguments.version = true;
+    return true;
+}
+
+// Applies the option argument vector[index] by table, taking its value from
+// the next argument when it needs one (index then moves past it).
+template <typename Arguments, std::size_t COUNT>
+bool applyOption(const Option<Arguments> (&table)[COUNT], int count, char** vector, int& index,
+                 Arguments& arguments, std::string& problem)
+{
+    const std::string argument = vector[index];
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    for (const Option<Arguments>& option : table) {
+        if (name != option.name) {
+            continue;
+        }
+        if (!option.takesValue) {
+            problem = name + " takes no value";
+            return equals == std::string::npos && option.apply(arguments, "", problem);
+        }
+        if (equals != std::string::npos) {
+            return option.apply(arguments, argument.substr(equals + 1), problem);
+        }
+        if (index + 1 == count) {
+            problem = name + " needs a value";
+            return false;
+        }
+        return option.apply(arguments, vector[++index], problem);
+    }
+    problem = "unknown option '" + argument + "'";
+    return false;
+}
+
+// Reads the command line into arguments by table. Stops at --help or
+// --version.
+template <typename Arguments, std::size_t COUNT>
+bool parseArguments(const Option<Arguments> (&table)[COUNT], int count, char** vector,
+                    Arguments& arguments, std::string& problem)
+{
+    bool optionsEnded = false;
+    for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
+        const std::string argument = vector[index];
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (isOption && argument == "--") {
+            optionsEnded = true;
+        } else if (isOption) {
+            if (!applyOption(table, count, vector, index, arguments, problem)) {
+                return false;
+            }
+        } else if (arguments.path != nullptr) {
+            problem = "one input file only, not '" + argument + "' as well";
+            return false;
+        } else {
+            arguments.path = vector[index];
+        }
+    }
+    if (arguments.path == nullptr && !arguments.help && !arguments.version) {
+        problem = "no input file (- reads standard input)";
+        return false;
+    }
+    return true;
+}
+
+// Prints "COMMAND: problem" and the hint to --help; returns
+// EXIT_BAD_ARGUMENTS.
+inline int badArguments(const char* command, const std::string& problem)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", command,
+                 problem.c_str(), command);
+    return EXIT_BAD_ARGUMENTS;
+}
+
+// The file name as messages give it.
+inline std::string inputName(const char* path)
+{
+    return std::strcmp(path, "-") == 0 ? "<stdin>" : path;
+}
+
+// Prints "COMMAND: NAME:LINE: text", or without the line when it is 0.
+inline void printInputMessage(const char* command, const std::string& name, std::int32_t line,
+                              const std::string& text)
+{
+    const std::string where = line > 0 ? name + ":" + std::to_string(line) : name;
+    std::fprintf(stderr, "%s: %s: %s\n", command, where.c_str(), text.c_str());
+}
+
+// Prints the message of a bad input as printInputMessage does; returns
+// EXIT_BAD_INPUT.
+inline int badInput(const char* command, const std::string& name, std::int32_t line,
+                    const std::string& text)
+{
+    printInputMessage(command, name, line, text);
+    return EXIT_BAD_INPUT;
+}
+
+} // namespace commandLine
