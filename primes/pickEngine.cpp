@@ -93,13 +93,17 @@ bool hasNeighbour(PointSpan f, std::size_t at, std::uint32_t bit, std::uint32_t 
     return containsValue(PointSpan{f.data + start, at - start}, point ^ step, mask);
 }
 
-// The halves of f on its top variable, and the density of each.
-struct Halves {
-    PointSpan low;
-    PointSpan high;
-    double lowDensity;
-    double highDensity;
+// The densities of the halves of a function on its top variable.
+struct HalfDensities {
+    double low;
+    double high;
 };
+
+// The next state of the fixed sequence that draws sampled points.
+std::uint64_t nextSampleState(std::uint64_t state)
+{
+    return state * 6364136223846793005u + 1442695040888963407u;
+}
 
 // The mean number of neighbours (points that differ in one of the v bits)
 // of points of f, over up to mostSamples of them, less the number that
@@ -109,15 +113,16 @@ struct Halves {
 // cubes. The densities are taken per half because one global density
 // makes a dense half beside a sparse one (nested random halves) look like
 // cubes.
-double excessNeighbours(PointSpan f, const Halves& halves, std::int32_t v, std::size_t mostSamples)
+double excessNeighbours(PointSpan f, HalfDensities densities, std::int32_t v,
+                        std::size_t mostSamples)
 {
     const std::uint32_t mask = lowMask(v);
     const std::uint32_t top = std::uint32_t{1} << static_cast<std::uint32_t>(v - 1);
     const std::size_t samples =
         std::max(std::size_t{1}, std::min(mostSamples, f.size / POINTS_PER_SAMPLE));
     const double lowBits = static_cast<double>(v - 1);
-    const double expectedLow = lowBits * halves.lowDensity + halves.highDensity;
-    const double expectedHigh = lowBits * halves.highDensity + halves.lowDensity;
+    const double expectedLow = lowBits * densities.low + densities.high;
+    const double expectedHigh = lowBits * densities.high + densities.low;
     std::size_t neighbours = 0;
     double expected = 0.0;
     std::uint64_t state = SAMPLE_SEED;
@@ -125,7 +130,7 @@ double excessNeighbours(PointSpan f, const Halves& halves, std::int32_t v, std::
         // Points at even steps of the sorted order would follow the
         // structure of the function (the same low bits every time in an
         // adder): the samples are drawn by a fixed sequence instead.
-        state = state * 6364136223846793005u + 1442695040888963407u;
+        state = nextSampleState(state);
         const std::size_t at = static_cast<std::size_t>((state >> 33u) % f.size);
         for (std::uint32_t bit = 0; bit < static_cast<std::uint32_t>(v); ++bit) {
             neighbours += hasNeighbour(f, at, bit, mask) ? 1u : 0u;
@@ -135,8 +140,8 @@ double excessNeighbours(PointSpan f, const Halves& halves, std::int32_t v, std::
     return (static_cast<double>(neighbours) - expected) / static_cast<double>(samples);
 }
 
-// Pairs of neighbouring variables tried at sampled points for symmetry: as
-// many points as the neighbour count's first samples.
+// Points at which the symmetry test swaps pairs of neighbouring variables:
+// as many as the neighbour count's first samples, since one miss ends it.
 constexpr std::size_t SYMMETRY_SAMPLES = FIRST_SAMPLES;
 
 // True when f looks symmetric (its value depends on the number of its ones
@@ -150,7 +155,7 @@ bool looksSymmetric(PointSpan f, std::int32_t v)
     const std::size_t samples = std::min(SYMMETRY_SAMPLES, f.size);
     std::uint64_t state = SAMPLE_SEED;
     for (std::size_t sample = 0; sample < samples; ++sample) {
-        state = state * 6364136223846793005u + 1442695040888963407u;
+        state = nextSampleState(state);
         const std::size_t at = static_cast<std::size_t>((state >> 33u) % f.size);
         const std::uint32_t point = f.data[at] & mask;
         for (std::uint32_t bit = 0; bit + 1u < static_cast<std::uint32_t>(v); ++bit) {
@@ -233,16 +238,16 @@ WholePick pickForWhole(PointSpan f, std::int32_t v)
     if (std::uint64_t{f.size} * 64u < 2u * half) {
         return WholePick::recursionAlone;
     }
-    const Halves halves{f0, f1, static_cast<double>(f0.size) / static_cast<double>(half),
-                        static_cast<double>(f1.size) / static_cast<double>(half)};
+    const HalfDensities densities{static_cast<double>(f0.size) / static_cast<double>(half),
+                                  static_cast<double>(f1.size) / static_cast<double>(half)};
     // f.size <= 2^v <= 2^DENSE_MAX_WIDTH here, and the density is f.size / 2^v.
     const double cubeLimit =
         CUBE_LIMIT_AT_ONE +
         CUBE_LIMIT_SLOPE * (approximateLog2(static_cast<std::uint32_t>(f.size)) - v);
-    double excess = excessNeighbours(f, halves, v, FIRST_SAMPLES);
+    double excess = excessNeighbours(f, densities, v, FIRST_SAMPLES);
     if (std::fabs(excess - cubeLimit) < NEAR_LIMIT ||
         std::fabs(excess - NESTED_EXCESS_NEIGHBOURS) < NEAR_LIMIT) {
-        excess = excessNeighbours(f, halves, v, MORE_SAMPLES);
+        excess = excessNeighbours(f, densities, v, MORE_SAMPLES);
     }
     if (excess > cubeLimit) {
         return WholePick::recursionAlone;
