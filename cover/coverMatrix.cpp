@@ -207,11 +207,8 @@ std::int32_t mostBoundInput(const cubes::CubeList& list, const PieceLevel& piece
     for (std::size_t word = 0; word < words; ++word) {
         const std::uint64_t left = scratch.candidates[word];
         if (left != 0) {
-            std::int32_t bit = 0;
-            while (((left >> bit) & 1u) == 0) {
-                ++bit;
-            }
-            return static_cast<std::int32_t>(word) * cubes::INPUTS_PER_WORD + bit / 2;
+            return static_cast<std::int32_t>(word) * cubes::INPUTS_PER_WORD +
+                   lowestBitIndex(left) / 2;
         }
     }
     return -1; // not reached: an open cube binds some input of the piece
@@ -349,24 +346,23 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
     }
 }
 
+// Cubes meeting a prime beyond which the search does not look for its own
+// point: a prime that many cubes overlap is seldom essential, and the
+// search over them would cost more than the pieces it saves.
+constexpr std::size_t WITNESS_NEIGHBOURS = 1024;
+
 // Pieces the search for a point of a prime that no other cube covers may
 // take before it gives up: the search only finds essential primes early,
 // and the matrix finds the rest by their rows anyway.
-constexpr std::int32_t WITNESS_PIECES = 4096;
+constexpr std::int32_t WITNESS_PIECES = 256;
 
-// Whether some point of prime lies, under output, in no other prime and in
+// Whether some point of prime lies, under an output, in no other prime and in
 // no don't-care cube, found within WITNESS_PIECES pieces: then the prime
-// is essential. others is the caller's scratch.
-bool hasOwnPoint(const SplitCubes& both, std::int32_t prime, std::int32_t output, WorkMeter& meter,
-                 std::vector<std::int32_t>& others, SplitScratch& scratch)
+// is essential. others are the cubes of the output but prime that meet it.
+bool hasOwnPoint(const SplitCubes& both, std::int32_t prime,
+                 const std::vector<std::int32_t>& others, WorkMeter& meter, SplitScratch& scratch)
 {
     const cubes::CubeList& list = both.list;
-    others.clear();
-    for (const std::int32_t index : both.byOutput[static_cast<std::size_t>(output)]) {
-        if (index != prime) {
-            others.push_back(index);
-        }
-    }
     if (scratch.levels.empty()) {
         scratch.levels.resize(1);
     }
@@ -405,21 +401,87 @@ bool hasOwnPoint(const SplitCubes& both, std::int32_t prime, std::int32_t output
     }
 }
 
+// The cubes of one output by the values their inputs allow: bit k of set
+// (input, value) tells whether cube k of the list has value at input, so
+// that the cubes meeting a cube are the intersection of a set per literal.
+struct LiteralIndex {
+    std::size_t words = 0; // 64 cubes a word
+    std::vector<std::uint64_t> sets;
+};
+
+void indexLiterals(const cubes::CubeList& list, const std::vector<std::int32_t>& cubesOf,
+                   LiteralIndex& index)
+{
+    index.words = (cubesOf.size() + 63) / 64;
+    index.sets.assign(static_cast<std::size_t>(list.shape.inputs) * 2 * index.words, 0);
+    for (std::size_t k = 0; k < cubesOf.size(); ++k) {
+        const std::uint64_t* cube = cubes::cubeAt(list, static_cast<std::size_t>(cubesOf[k]));
+        for (std::int32_t input = 0; input < list.shape.inputs; ++input) {
+            const std::uint64_t code = cubes::inputCode(cube, input);
+            const std::size_t set = static_cast<std::size_t>(input) * 2;
+            const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+            if ((code & cubes::CODE_ZERO) != 0) {
+                index.sets[set * index.words + k / 64] |= bit;
+            }
+            if ((code & cubes::CODE_ONE) != 0) {
+                index.sets[(set + 1) * index.words + k / 64] |= bit;
+            }
+        }
+    }
+}
+
+// The cubes of cubesOf but the one at position that meet it, ascending.
+void othersMeeting(const cubes::CubeList& list, const std::vector<std::int32_t>& cubesOf,
+                   const LiteralIndex& index, std::size_t position,
+                   std::vector<std::uint64_t>& meeting, std::vector<std::int32_t>& others)
+{
+    meeting.assign(index.words, ~std::uint64_t{0});
+    const std::uint64_t* cube = cubes::cubeAt(list, static_cast<std::size_t>(cubesOf[position]));
+    for (std::int32_t input = 0; input < list.shape.inputs; ++input) {
+        const std::uint64_t code = cubes::inputCode(cube, input);
+        if (code == cubes::CODE_DASH) {
+            continue;
+        }
+        const std::size_t set = static_cast<std::size_t>(input) * 2 + (code == cubes::CODE_ONE);
+        const std::uint64_t* allowing = &index.sets[set * index.words];
+        for (std::size_t word = 0; word < index.words; ++word) {
+            meeting[word] &= allowing[word];
+        }
+    }
+    meeting[position / 64] &= ~(std::uint64_t{1} << (position % 64));
+    others.clear();
+    for (std::size_t word = 0; word < index.words; ++word) {
+        for (std::uint64_t bits = meeting[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t k = word * 64 + static_cast<std::size_t>(lowestBitIndex(bits));
+            if (k < cubesOf.size()) {
+                others.push_back(cubesOf[k]);
+            }
+        }
+    }
+}
+
 // Marks the primes found essential by a point of their own, each with its
-// row of one column.
+// row of one column; output by output, each prime until one shows it.
 void findEssentials(const SplitCubes& both, WorkMeter& meter, SplitScratch& scratch, RowList& rows)
 {
-    const cubes::CubeShape& shape = both.list.shape;
+    LiteralIndex index;
+    std::vector<std::uint64_t> meeting;
     std::vector<std::int32_t> others;
-    for (std::int32_t prime = 0; prime < both.primeCount; ++prime) {
-        const std::uint64_t* cube = cubes::cubeAt(both.list, static_cast<std::size_t>(prime));
-        for (std::int32_t output = 0; output < shape.outputs; ++output) {
-            if (cubes::hasOutput(shape, cube, output) &&
-                hasOwnPoint(both, prime, output, meter, others, scratch)) {
+    for (const std::vector<std::int32_t>& cubesOf : both.byOutput) {
+        indexLiterals(both.list, cubesOf, index);
+        tickMeter(meter, static_cast<std::int64_t>(index.sets.size()));
+        for (std::size_t position = 0; position < cubesOf.size(); ++position) {
+            const std::int32_t prime = cubesOf[position];
+            if (prime >= both.primeCount || scratch.essential[static_cast<std::size_t>(prime)]) {
+                continue;
+            }
+            othersMeeting(both.list, cubesOf, index, position, meeting, others);
+            tickMeter(meter, static_cast<std::int64_t>(index.words + others.size()));
+            if (others.size() <= WITNESS_NEIGHBOURS &&
+                hasOwnPoint(both, prime, others, meter, scratch)) {
                 scratch.essential[static_cast<std::size_t>(prime)] = 1;
                 rows.columns.push_back(prime);
                 keepIfNew(rows, columnHash(prime));
-                break;
             }
         }
     }

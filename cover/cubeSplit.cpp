@@ -1,11 +1,7 @@
 #include "cubeSplit.h"
 
-namespace
-{
-
-// The index of the lowest set bit of a non-zero word, by a de Bruijn
-// sequence: the isolated bit times the sequence leaves a distinct top six
-// bits for each of the 64 positions.
+// By a de Bruijn sequence: the isolated bit times the sequence leaves a
+// distinct top six bits for each of the 64 positions.
 std::int32_t lowestBitIndex(std::uint64_t word)
 {
     constexpr std::uint64_t DE_BRUIJN = 0x03F7'9D71'B4CB'0A89u;
@@ -16,8 +12,6 @@ std::int32_t lowestBitIndex(std::uint64_t word)
     const std::uint64_t lowest = word & (~word + 1);
     return POSITION[(lowest * DE_BRUIJN) >> 58];
 }
-
-} // namespace
 
 bool inputsMeet(const cubes::CubeShape& shape, const std::uint64_t* a, const std::uint64_t* b)
 {

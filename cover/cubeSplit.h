@@ -16,6 +16,9 @@ struct SplitPiece {
     std::vector<std::int32_t> meeting; // ascending indices into the list
 };
 
+// The index of the lowest set bit of a non-zero word.
+std::int32_t lowestBitIndex(std::uint64_t word);
+
 // Whether the input parts of a and b share a point.
 bool inputsMeet(const cubes::CubeShape& shape, const std::uint64_t* a, const std::uint64_t* b);
 
