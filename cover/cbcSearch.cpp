@@ -14,6 +14,7 @@
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 
 namespace
@@ -99,6 +100,14 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
     if (seconds <= 0.0) {
         return answer;
     }
+    // CBC's command-line driver reads its arguments through global variables
+    // (CbcOrClpRead_mode and more): one search at a time in a process. A
+    // block that finds CBC busy is left to the own search.
+    static std::mutex driver;
+    const std::unique_lock<std::mutex> turn(driver, std::try_to_lock);
+    if (!turn.owns_lock()) {
+        return answer;
+    }
     try {
         Silence silence;
         OsiClpSolverInterface solver;
@@ -118,6 +127,8 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
         model.passInEventHandler(&watch);
         CbcSolverUsefulData data;
         CbcMain0(model, data);
+        data.noPrinting_ = true;
+        data.useSignalHandler_ = false; // the caller's signals stay the caller's
         model.setLogLevel(0);
         // A time limit beyond what a double of seconds can say is no limit.
         const std::string limit = std::to_string(std::min(seconds, 1e9));

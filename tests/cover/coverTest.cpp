@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -345,6 +346,30 @@ TEST(CoverSolver, LargerRandomMatricesAgreeWithThePlainSearch)
             EXPECT_EQ(minimum, result.chosen.size());
         }
     }
+}
+
+TEST(CoverSolver, TwoThreadsAtOnceBothFindTheMinima)
+{
+    // CBC serves one search at a time: the other thread's blocks take the
+    // own search, with the same minima.
+    std::mt19937 random(41);
+    std::vector<CoveringMatrix> matrices;
+    std::vector<std::size_t> minima;
+    for (std::int32_t round = 0; round < 10; ++round) {
+        matrices.push_back(randomMatrix(random, 26, 40, 0.12));
+        minima.push_back(plainMinimumCover(matrices.back()).size());
+    }
+    std::vector<std::size_t> sizes[2];
+    const auto solveAll = [&](std::vector<std::size_t>& out) {
+        for (const CoveringMatrix& matrix : matrices) {
+            out.push_back(solve(matrix).chosen.size());
+        }
+    };
+    std::thread other(solveAll, std::ref(sizes[1]));
+    solveAll(sizes[0]);
+    other.join();
+    EXPECT_EQ(minima, sizes[0]);
+    EXPECT_EQ(minima, sizes[1]);
 }
 
 TEST(CoverSolver, PrefersTheCheaperOfTwoMinimumCovers)
