@@ -232,6 +232,15 @@ else()
     set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "pimgen (= ${PROJECT_VERSION})")
     set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   endif()
+  if(PIMGEN_CBC)
+    # The static library's covers call CBC: a program linked against it
+    # links CBC's libraries too (pimgen.pc and the CMake files name them).
+    if(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS)
+      string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS ", coinor-libcbc-dev")
+    else()
+      set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "coinor-libcbc-dev")
+    endif()
+  endif()
 endif()
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 # A parent project that asks for pimgen's install rules keeps its own packages.
