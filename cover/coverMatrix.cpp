@@ -363,7 +363,8 @@ constexpr std::int32_t WITNESS_PIECES = 256;
 
 // Whether some point of prime lies, under an output, in no other prime and in
 // no don't-care cube, found within WITNESS_PIECES pieces: then the prime
-// is essential. others are the cubes of the output but prime that meet it.
+// is essential. others are the cubes of the output but prime that meet it;
+// work grows by the cubes of each piece.
 bool hasOwnPoint(const SplitCubes& both, std::int32_t prime,
                  const std::vector<std::int32_t>& others, WorkMeter& meter, SplitScratch& scratch,
                  std::int64_t& work)
