@@ -18,6 +18,7 @@ import argparse
 import gzip
 import os
 import shlex
+import signal
 import statistics
 import subprocess
 import sys
@@ -90,10 +91,17 @@ def run_once(template, path, timeout):
         memory_file = os.path.join("/tmp", os.path.basename(memory_file))
         command = [GNU_TIME, "-f", "%M", "-o", memory_file] + command
     start = time.perf_counter()
+    # A session of its own, so that a timeout ends the command under GNU time
+    # as well, not only time itself.
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               start_new_session=True)
     try:
-        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=timeout, check=False)
+        stdout, _ = process.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
+        if memory_file and os.path.exists(memory_file):
+            os.remove(memory_file)
         return None, None, None, "timeout"
     seconds = time.perf_counter() - start
     peak = None
@@ -105,7 +113,7 @@ def run_once(template, path, timeout):
             peak = None
         if os.path.exists(memory_file):
             os.remove(memory_file)
-    return seconds, peak, done.stdout.decode("ascii", "replace").splitlines(), done.returncode
+    return seconds, peak, stdout.decode("ascii", "replace").splitlines(), process.returncode
 
 
 def target_seconds(name, espresso):

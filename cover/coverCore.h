@@ -164,3 +164,9 @@ LagrangianBound lagrangianBound(const CoverCore& core, const std::vector<double>
 // value within ROUNDING_SLACK below an integer counts as that integer only
 // if the error of the sums cannot reach it.
 std::int32_t provenFromValue(double value);
+
+// solveCovering with CBC's search of the blocks on or off: on, where the
+// build has CBC, is what solveCovering does; off is the own search alone,
+// the one that tests compare with brute force in either build.
+CoveringResult solveCoveringBy(const CoveringMatrix& matrix, const CoveringLimits& limits,
+                               bool integerSearch, WorkMeter& meter);

@@ -2,6 +2,7 @@
 // a greedy cover, the bounds and a depth-first branch and bound on its
 // cyclic core.
 
+#include "cbcSearch.h"
 #include "coverCore.h"
 
 #include <algorithm>
@@ -49,6 +50,9 @@ constexpr ReductionSteps NODE_STEPS_OF_REDUCTION{true, true, false};
 // 1 / DIVE_SHARE of the time left, whichever comes first.
 constexpr std::int64_t DIVE_NODES = 2000;
 constexpr std::int32_t DIVE_SHARE = 4;
+// Before CBC the dive has a smaller share: CBC finds covers too, and
+// proves with them far sooner.
+constexpr std::int32_t DIVE_SHARE_BEFORE_CBC = 10;
 
 // A search that the incumbent alone limits.
 constexpr std::int32_t NO_PASS_LIMIT = std::numeric_limits<std::int32_t>::max();
@@ -129,6 +133,35 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
         search.best.push_back(search.block.columnIds[static_cast<std::size_t>(column)]);
     }
     search.bestCost = costOf(search.block, cover);
+}
+
+// CBC's share of a block's time when a deadline limits it; the own search
+// has the rest to raise the bound, which it often does better.
+constexpr std::int32_t INTEGER_SHARE_NUMERATOR = 3;
+constexpr std::int32_t INTEGER_SHARE_DENOMINATOR = 4;
+
+// CBC on core from incumbent, for its share of the time to deadline.
+IntegerSearchAnswer runIntegerSearch(const CoverCore& core,
+                                     const std::vector<std::int32_t>& incumbent,
+                                     std::chrono::steady_clock::time_point deadline,
+                                     WorkMeter& meter)
+{
+    auto end = deadline;
+    if (deadline != std::chrono::steady_clock::time_point::max()) {
+        const auto now = std::chrono::steady_clock::now();
+        end = now + (deadline - now) * INTEGER_SHARE_NUMERATOR / INTEGER_SHARE_DENOMINATOR;
+    }
+    return integerSearch(core, incumbent, end, meter);
+}
+
+// The best cover in the block's numbering.
+std::vector<std::int32_t> blockCover(const BlockSearch& search)
+{
+    std::vector<std::int32_t> cover;
+    for (const std::int32_t column : search.best) {
+        cover.push_back(search.blockColumn[static_cast<std::size_t>(column)]);
+    }
+    return cover;
 }
 
 // The multipliers of child's rows, from those of its parent's rows (rowIds
@@ -303,7 +336,8 @@ struct BlockAnswer {
 };
 
 // Solves one block, a reduced core of at least one row.
-BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, WorkMeter& meter)
+BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, bool integerSearch,
+                       WorkMeter& meter)
 {
     BlockSearch search{core, {}, limits, meter, {}, 0, false, 0, 0, 0, {}, false};
     const std::int32_t maxId = *std::max_element(core.columnIds.begin(), core.columnIds.end());
@@ -336,13 +370,31 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, Work
         search.nodeLimit = DIVE_NODES;
         search.diveEnd = limits.deadline == std::chrono::steady_clock::time_point::max()
                              ? limits.deadline
-                             : now + (limits.deadline - now) / DIVE_SHARE;
+                             : now + (limits.deadline - now) /
+                                         (integerSearch ? DIVE_SHARE_BEFORE_CBC : DIVE_SHARE);
         Node dive{core, {}, 0, root.multipliers};
         bound = std::max(bound, searchNode(search, dive));
         search.paused = false;
         search.nodeLimit = std::numeric_limits<std::int64_t>::max();
         search.diveEnd = std::chrono::steady_clock::time_point::max();
-        // Then passes: each proves that no cover has bound columns, or finds
+        // Then CBC, from the dive's cover.
+        if (integerSearch && bound < static_cast<std::int32_t>(search.best.size()) &&
+            !pastDeadline(limits)) {
+            const IntegerSearchAnswer found =
+                runIntegerSearch(core, blockCover(search), limits.deadline, meter);
+            if (!found.cover.empty()) {
+                offerCover(search, core, {}, found.cover, 0);
+            }
+            bound = std::max(bound, found.bound);
+            const auto size = static_cast<std::int32_t>(search.best.size());
+            if (found.proven || bound >= size || pastDeadline(limits)) {
+                return {search.best, std::min(bound, size), bound < size};
+            }
+            // Otherwise the own search goes on from CBC's cover: its passes
+            // often prove a higher bound in the time left.
+        }
+        // Then passes (the own search's, or the rest of the time after CBC's):
+        // each proves that no cover has bound columns, or finds
         // one; passes with a low limit prune hard and are quick, and the bound
         // rises pass by pass until it meets the incumbent.
         while (bound < static_cast<std::int32_t>(search.best.size()) && !search.stopped &&
@@ -420,7 +472,8 @@ void lowerCost(const CoverCore& core, std::vector<std::int32_t>& cover)
     }
 }
 
-CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits, WorkMeter& meter)
+CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits, bool integerSearch,
+                            WorkMeter& meter)
 {
     CoveringResult result;
     ReductionState state = startReduction(root);
@@ -443,7 +496,7 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
             share.deadline =
                 now + (limits.deadline - now) / static_cast<std::int64_t>(blocks.size() - k);
         }
-        const BlockAnswer answer = solveBlock(block, share, meter);
+        const BlockAnswer answer = solveBlock(block, share, integerSearch, meter);
         result.chosen.insert(result.chosen.end(), answer.cover.begin(), answer.cover.end());
         result.lowerBound += answer.bound;
         stopped = stopped || answer.stopped;
@@ -459,9 +512,16 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
 CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
                              WorkMeter& meter)
 {
+    return solveCoveringBy(matrix, limits, integerSearchAvailable(), meter);
+}
+
+CoveringResult solveCoveringBy(const CoveringMatrix& matrix, const CoveringLimits& limits,
+                               bool integerSearch, WorkMeter& meter)
+{
     try {
         checkWorkMeter(meter);
-        return solveReduced(coreFromMatrix(matrix), limits, meter);
+        return solveReduced(coreFromMatrix(matrix), limits,
+                            integerSearch && integerSearchAvailable(), meter);
     } catch (const GenerationCancelled&) {
         CoveringResult cancelled;
         cancelled.status = CoveringStatus::cancelled;

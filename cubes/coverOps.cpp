@@ -128,14 +128,14 @@ void sortByText(CubeList& list, WorkMeter& meter)
     for (std::size_t index = 0; index < count; ++index) {
         order[index] = static_cast<std::uint32_t>(index);
     }
-    std::sort(order.begin(), order.end(), [&keys, words](std::uint32_t a, std::uint32_t b) {
-        return std::lexicographical_compare(
-            keys.begin() + static_cast<std::ptrdiff_t>(a * words),
-            keys.begin() + static_cast<std::ptrdiff_t>(a * words + words),
-            keys.begin() + static_cast<std::ptrdiff_t>(b * words),
-            keys.begin() + static_cast<std::ptrdiff_t>(b * words + words));
+    // The meter ticks at every comparison: a long list takes many of them.
+    std::sort(order.begin(), order.end(), [&keys, words, &meter](std::uint32_t a, std::uint32_t b) {
+        tickMeter(meter, static_cast<std::int64_t>(words));
+        const auto left = keys.begin() + static_cast<std::ptrdiff_t>(a * words);
+        const auto right = keys.begin() + static_cast<std::ptrdiff_t>(b * words);
+        return std::lexicographical_compare(left, left + static_cast<std::ptrdiff_t>(words), right,
+                                            right + static_cast<std::ptrdiff_t>(words));
     });
-    tickMeter(meter, static_cast<std::int64_t>(count * words) * 20);
     std::vector<std::uint64_t> sorted(count * words);
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint64_t* cube = cubeAt(list, order[index]);

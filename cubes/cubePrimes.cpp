@@ -16,9 +16,14 @@
 // (say no cube has x'), F_x' is the cubes free in x, G is F_x' and there are
 // two calls, not three.
 //
-// Before splitting, the outputs that a cube with every input free lists are
-// set aside: every prime lists them, so the rest is solved without them
-// (see splitOffFullOutputs). Leaves: no cube, and one cube.
+// For a binate x, the primes of G may also come as the largest meets of the
+// cofactors' primes, when those are few (meetsPreferred). Literals that
+// only one cube binds are split on all at once (ownLiteralsPrimes). Before
+// splitting, the outputs that a cube with every input free lists are set
+// aside: every prime lists them, so the rest is solved without them (see
+// splitOffFullOutputs). Leaves: no cube, and one cube. Solved sub-covers
+// are remembered (Memo). bench/README.md has the measurements behind each
+// choice.
 
 #include "cubePrimes.h"
 
@@ -59,7 +64,6 @@ struct Memo {
 constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
 
 struct Engine {
-    CubeShape shape;
     std::int64_t maxPrimes; // 0 for none
     WorkMeter* meter;
     Memo memo;
@@ -149,6 +153,7 @@ CubeList cofactor(const CubeList& cover, std::int32_t input, std::uint64_t value
 {
     CubeList result;
     result.shape = cover.shape;
+    result.words.reserve(cover.words.size());
     const std::size_t count = cubeCount(cover);
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint64_t* cube = cubeAt(cover, index);
@@ -425,12 +430,75 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
     return true;
 }
 
+// Every prime of cover split on all the literals of one cube c that no other
+// cube binds (input among them), at once: with m their product and c = m.d,
+// a prime binding some but not all of them would lie inside the other
+// cubes R alone, which do not depend on them, so primes(F) = primes(R) u
+// m.(primes(d u R) - primes(R)). Splitting on them one by one instead costs
+// a call for each, and on a sparse cover, where most literals are of one
+// cube only, the calls multiply.
+CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
+                           const InputCounts& counts)
+{
+    const CubeShape& shape = cover.shape;
+    const std::size_t count = cubeCount(cover);
+    std::size_t owner = 0;
+    while (inputCode(cubeAt(cover, owner), input) == CODE_DASH) {
+        ++owner;
+    }
+    const std::uint64_t* ownerCube = cubeAt(cover, owner);
+    std::vector<std::uint64_t> freed(ownerCube, ownerCube + shape.words);
+    std::vector<std::int32_t> own;
+    for (std::int32_t other = 0; other < shape.inputs; ++other) {
+        const auto at = static_cast<std::size_t>(other);
+        if (counts.zeros[at] + counts.ones[at] == 1 && inputCode(ownerCube, other) != CODE_DASH) {
+            own.push_back(other);
+            setInputCode(freed.data(), other, CODE_DASH);
+        }
+    }
+    // R keeps the parent's lack of contained cubes; d can only come to
+    // contain cubes of R (a cube of R containing d would contain c).
+    CubeList rest;
+    rest.shape = shape;
+    CubeList widened;
+    widened.shape = shape;
+    appendCube(widened, freed.data());
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index != owner) {
+            appendCube(rest, cubeAt(cover, index));
+            if (!cubeContains(shape, freed.data(), cubeAt(cover, index))) {
+                appendCube(widened, cubeAt(cover, index));
+            }
+        }
+    }
+    tickMeter(*engine.meter, static_cast<std::int64_t>(count * wordCount(shape)));
+    CubeList result = primesOf(engine, rest).list();
+    const CubeSet common = makeCubeSet(result, *engine.meter);
+    const Solved primes = primesOf(engine, widened);
+    const CubeList& wide = primes.list();
+    for (std::size_t index = 0; index < cubeCount(wide); ++index) {
+        if (setHolds(common, cubeAt(wide, index))) {
+            continue;
+        }
+        appendCube(result, cubeAt(wide, index));
+        std::uint64_t* prime = cubeAt(result, cubeCount(result) - 1);
+        for (const std::int32_t other : own) {
+            setInputCode(prime, other, inputCode(ownerCube, other));
+        }
+    }
+    tickMeter(*engine.meter, static_cast<std::int64_t>(cubeCount(wide) * wordCount(shape)));
+    return result;
+}
+
 // Every prime of cover split on input: the primes of G, then those of the
 // cofactors that G lacks, with input bound again.
 CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
                      const InputCounts& counts)
 {
     const auto at = static_cast<std::size_t>(input);
+    if (counts.zeros[at] + counts.ones[at] == 1) {
+        return ownLiteralsPrimes(engine, cover, input, counts);
+    }
     const bool binate = counts.zeros[at] > 0 && counts.ones[at] > 0;
     CubeList result;
     if (binate) {
@@ -445,6 +513,8 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
             result = primesOf(engine, cofactorProduct(cover, input, *engine.meter)).list();
         }
         const CubeSet common = makeCubeSet(result, *engine.meter);
+        result.words.reserve(result.words.size() + one.list().words.size() +
+                             zero.list().words.size());
         appendBound(result, one.list(), common, input, CODE_ONE, *engine.meter);
         appendBound(result, zero.list(), common, input, CODE_ZERO, *engine.meter);
         return result;
@@ -456,6 +526,7 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
     result = primesOf(engine, freeCubes).list();
     const CubeSet common = makeCubeSet(result, *engine.meter);
     const Solved primes = primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
+    result.words.reserve(result.words.size() + primes.list().words.size());
     appendBound(result, primes.list(), common, input, value, *engine.meter);
     return result;
 }
@@ -559,7 +630,7 @@ bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkM
 {
     primes = CubeList{};
     primes.shape = onAndDontCare.shape;
-    Engine engine{onAndDontCare.shape, maxPrimes, &meter, Memo{}};
+    Engine engine{maxPrimes, &meter, Memo{}};
     CubeList cover = onAndDontCare;
     keepMaximalCubes(cover, meter);
     try {

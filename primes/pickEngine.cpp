@@ -151,7 +151,8 @@ bool looksSymmetric(PointSpan f, std::int32_t v)
     std::uint64_t state = SAMPLE_SEED;
     for (std::size_t sample = 0; sample < samples; ++sample) {
         state = state * 6364136223846793005u + 1442695040888963407u;
-        const std::uint32_t point = f.data[(state >> 33u) % f.size] & mask;
+        const std::size_t at = static_cast<std::size_t>((state >> 33u) % f.size);
+        const std::uint32_t point = f.data[at] & mask;
         for (std::uint32_t bit = 0; bit + 1u < static_cast<std::uint32_t>(v); ++bit) {
             const std::uint32_t pair = std::uint32_t{3} << bit;
             const std::uint32_t bits = point & pair;

@@ -12,8 +12,6 @@ namespace oracles
 namespace
 {
 
-const char INPUT_CHARACTERS[4] = {'?', '0', '1', '-'}; // by pair code
-
 std::size_t pointCount(std::int32_t inputs)
 {
     if (inputs > MAX_POINT_INPUTS) {
@@ -67,15 +65,6 @@ bool textHolds(const std::string& text, std::uint32_t point)
         }
     }
     return true;
-}
-
-std::string inputTextOf(const cubes::CubeShape& shape, const std::uint64_t* cube)
-{
-    std::string text;
-    for (std::int32_t input = 0; input < shape.inputs; ++input) {
-        text += INPUT_CHARACTERS[cubes::inputCode(cube, input)];
-    }
-    return text;
 }
 
 // The text of cube c over n variables, of a single-output prime.
@@ -204,24 +193,6 @@ bool listsMeet(const cubes::CubeList& a, const cubes::CubeList& b)
 }
 
 } // namespace
-
-std::string cubeText(const cubes::CubeShape& shape, const std::uint64_t* cube)
-{
-    std::string text = inputTextOf(shape, cube) + " ";
-    for (std::int32_t output = 0; output < shape.outputs; ++output) {
-        text += cubes::hasOutput(shape, cube, output) ? '1' : '0';
-    }
-    return text;
-}
-
-std::vector<std::string> cubeTexts(const cubes::CubeList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t index = 0; index < cubes::cubeCount(list); ++index) {
-        texts.push_back(cubeText(list.shape, cubes::cubeAt(list, index)));
-    }
-    return texts;
-}
 
 cubes::CubeList cubeListFromTexts(const cubes::CubeShape& shape,
                                   const std::vector<std::string>& texts)

@@ -19,6 +19,7 @@
 
 #include "../cubes/cube.h"
 #include "../include/pimgen/pla.hpp"
+#include "cubeText.h"
 
 #include <cstdint>
 #include <random>
@@ -37,12 +38,7 @@ constexpr std::int32_t MAX_POINT_OUTPUTS = 64;
 
 using PointTable = std::vector<std::uint64_t>;
 
-// ---- cubes as text ----
-
-std::string cubeText(const cubes::CubeShape& shape, const std::uint64_t* cube);
-
-// The texts of every cube of list, in list order.
-std::vector<std::string> cubeTexts(const cubes::CubeList& list);
+// ---- cubes as text (cubeText and cubeTexts in cubeText.h) ----
 
 // A list of shape from texts as cubeText writes them ('?' makes an empty
 // pair).

@@ -144,6 +144,20 @@ solve(const CoveringMatrix& matrix,
     return solveCovering(matrix, limits, meter);
 }
 
+// The solver with CBC's search on (where the build has it) or off.
+CoveringResult solveBy(
+    const CoveringMatrix& matrix, bool integerSearch,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max())
+{
+    WorkMeter meter = quietWorkMeter();
+    CoveringLimits limits;
+    limits.deadline = deadline;
+    return solveCoveringBy(matrix, limits, integerSearch, meter);
+}
+
+// Both searches: the own one, and CBC's where the build has it.
+const bool searches[] = {false, true};
+
 struct ReductionCase {
     const char* name;
     std::int32_t columns;
@@ -301,12 +315,15 @@ TEST(CoverSolver, MatchesBruteForceAndThePlainSearch)
         const double density = 0.1 + 0.05 * (round % 6);
         const CoveringMatrix matrix = randomMatrix(random, columns, rows, density);
         SCOPED_TRACE("round " + std::to_string(round));
-        const CoveringResult result = solve(matrix);
         const std::int32_t minimum = bruteForceMinimum(matrix);
-        ASSERT_EQ(CoveringStatus::optimal, result.status);
-        ASSERT_TRUE(covers(matrix, result.chosen));
-        EXPECT_EQ(minimum, static_cast<std::int32_t>(result.chosen.size()));
-        EXPECT_EQ(minimum, result.lowerBound);
+        for (const bool integerSearch : searches) {
+            SCOPED_TRACE(integerSearch ? "CBC" : "own search");
+            const CoveringResult result = solveBy(matrix, integerSearch);
+            ASSERT_EQ(CoveringStatus::optimal, result.status);
+            ASSERT_TRUE(covers(matrix, result.chosen));
+            EXPECT_EQ(minimum, static_cast<std::int32_t>(result.chosen.size()));
+            EXPECT_EQ(minimum, result.lowerBound);
+        }
         const std::vector<std::int32_t> plain = plainMinimumCover(matrix);
         EXPECT_TRUE(covers(matrix, plain));
         EXPECT_EQ(minimum, static_cast<std::int32_t>(plain.size()));
@@ -319,10 +336,14 @@ TEST(CoverSolver, LargerRandomMatricesAgreeWithThePlainSearch)
     for (std::int32_t round = 0; round < 20; ++round) {
         const CoveringMatrix matrix = randomMatrix(random, 26, 40, 0.12);
         SCOPED_TRACE("round " + std::to_string(round));
-        const CoveringResult result = solve(matrix);
-        ASSERT_EQ(CoveringStatus::optimal, result.status);
-        ASSERT_TRUE(covers(matrix, result.chosen));
-        EXPECT_EQ(plainMinimumCover(matrix).size(), result.chosen.size());
+        const std::size_t minimum = plainMinimumCover(matrix).size();
+        for (const bool integerSearch : searches) {
+            SCOPED_TRACE(integerSearch ? "CBC" : "own search");
+            const CoveringResult result = solveBy(matrix, integerSearch);
+            ASSERT_EQ(CoveringStatus::optimal, result.status);
+            ASSERT_TRUE(covers(matrix, result.chosen));
+            EXPECT_EQ(minimum, result.chosen.size());
+        }
     }
 }
 
@@ -405,15 +426,48 @@ TEST(CoverSolver, AFlagSetDuringTheSearchStopsIt)
     // flag is set, and must see it.
     std::mt19937 random(3);
     const CoveringMatrix matrix = randomMatrix(random, 300, 600, 0.02);
-    std::atomic<bool> cancel{false};
-    std::thread setter([&cancel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        cancel = true;
-    });
-    WorkMeter meter = makeWorkMeter(&cancel, nullptr);
-    const CoveringResult result = solveCovering(matrix, CoveringLimits{}, meter);
-    setter.join();
-    EXPECT_EQ(CoveringStatus::cancelled, result.status);
+    for (const bool integerSearch : searches) {
+        SCOPED_TRACE(integerSearch ? "CBC" : "own search");
+        std::atomic<bool> cancel{false};
+        std::thread setter([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancel = true;
+        });
+        WorkMeter meter = makeWorkMeter(&cancel, nullptr);
+        const CoveringResult result =
+            solveCoveringBy(matrix, CoveringLimits{}, integerSearch, meter);
+        setter.join();
+        EXPECT_EQ(CoveringStatus::cancelled, result.status);
+    }
+}
+
+TEST(CoverSolver, ADeadlineDuringTheSearchGivesACoverAndAValidBound)
+{
+    // Too hard to prove in a fifth of a second, by either search: both stop
+    // with the best cover and a bound the other search does not beat, and
+    // neither (nor CBC under it) prints a word.
+    std::mt19937 random(3);
+    const CoveringMatrix matrix = randomMatrix(random, 300, 600, 0.02);
+    std::vector<CoveringResult> results;
+    for (const bool integerSearch : searches) {
+        SCOPED_TRACE(integerSearch ? "CBC" : "own search");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        results.push_back(
+            solveBy(matrix, integerSearch,
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(200)));
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        const CoveringResult& result = results.back();
+        EXPECT_TRUE(covers(matrix, result.chosen));
+        EXPECT_LE(result.lowerBound, static_cast<std::int64_t>(result.chosen.size()));
+        EXPECT_EQ(result.lowerBound < static_cast<std::int64_t>(result.chosen.size())
+                      ? CoveringStatus::bounded
+                      : CoveringStatus::optimal,
+                  result.status);
+    }
+    EXPECT_LE(results[0].lowerBound, static_cast<std::int64_t>(results[1].chosen.size()));
+    EXPECT_LE(results[1].lowerBound, static_cast<std::int64_t>(results[0].chosen.size()));
 }
 
 } // namespace

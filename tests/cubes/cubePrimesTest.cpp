@@ -5,8 +5,10 @@
 
 #include "../../cubes/coverOps.h"
 #include "../../reference/cubeOracles.h"
+#include "consensus.h"
 #include "cubeTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -152,6 +154,48 @@ TEST(FindCubePrimes, GivesTheSamePrimesSpreadOverManyInputsAndOutputs)
         SCOPED_TRACE(testing::Message() << "round " << round);
         // The spread order is the narrow one: the other inputs are all -.
         ASSERT_EQ(oracles::primesByPoints(narrow), gathered);
+    }
+}
+
+// Wide random covers, where no table of points fits: iterated consensus is
+// the second plain method (its own rows are checked against the points).
+TEST(FindCubePrimes, AgreesWithIteratedConsensusOnWideCovers)
+{
+    std::mt19937 random(200);
+    std::size_t primeTotal = 0;
+    std::size_t cubeTotal = 0;
+    for (std::int32_t round = 0; round < 90; ++round) {
+        const std::int32_t inputs = round % 3 == 0 ? 40 : round % 3 == 1 ? 130 : 200;
+        // A few bound inputs a cube, so that cubes meet and give consensus.
+        const double dashChance = 1.0 - (3.0 + round % 6) / inputs;
+        const CubeList cover =
+            randomCover(random, inputs, 1 + round % 5, 4 + round % 12, dashChance);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        WorkMeter meter = quietWorkMeter();
+        CubeList nonEmpty = cover;
+        keepMaximalCubes(nonEmpty, meter);
+        std::vector<std::string> expected = cubeTexts(primesByConsensus(nonEmpty, meter));
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(expected, enginePrimes(cover));
+        primeTotal += expected.size();
+        cubeTotal += cubeCount(cover);
+    }
+    // The covers are not all their own primes.
+    EXPECT_GT(primeTotal, cubeTotal + cubeTotal / 2);
+}
+
+TEST(PrimesByConsensus, AgreesWithTheMethodByPoints)
+{
+    std::mt19937 random(12);
+    for (std::int32_t round = 0; round < 200; ++round) {
+        const CubeList cover = randomCover(random, 1 + round % 9, 1 + round % 4, round % 14, 0.4);
+        CubeList nonEmpty = cover;
+        WorkMeter meter = quietWorkMeter();
+        keepMaximalCubes(nonEmpty, meter);
+        std::vector<std::string> found = cubeTexts(primesByConsensus(nonEmpty, meter));
+        std::sort(found.begin(), found.end());
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_EQ(oracles::primesByPoints(cover), found);
     }
 }
 

@@ -23,12 +23,6 @@ std::uint64_t inputCodeOf(char character)
     return CODE_DASH;
 }
 
-char inputCharacter(std::uint64_t code)
-{
-    const char characters[] = {'@', '0', '1', '-'};
-    return characters[code];
-}
-
 } // namespace
 
 CubeList coverFromRows(std::int32_t inputs, std::int32_t outputs,
@@ -48,28 +42,6 @@ CubeList coverFromRows(std::int32_t inputs, std::int32_t outputs,
         }
     }
     return list;
-}
-
-std::string cubeText(const CubeShape& shape, const std::uint64_t* cube)
-{
-    std::string text;
-    for (std::int32_t input = 0; input < shape.inputs; ++input) {
-        text += inputCharacter(inputCode(cube, input));
-    }
-    text += ' ';
-    for (std::int32_t output = 0; output < shape.outputs; ++output) {
-        text += hasOutput(shape, cube, output) ? '1' : '0';
-    }
-    return text;
-}
-
-std::vector<std::string> cubeTexts(const CubeList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t index = 0; index < cubeCount(list); ++index) {
-        texts.push_back(cubeText(list.shape, cubeAt(list, index)));
-    }
-    return texts;
 }
 
 bool loadPlaCover(const char* path, CubeList& cover, std::string& message)

@@ -5,6 +5,7 @@
 // defines the result is oracles::primesByPoints (reference/cubeOracles.h).
 
 #include "../../cubes/cube.h"
+#include "../../reference/cubeText.h"
 
 #include <cstdint>
 #include <string>
@@ -16,11 +17,10 @@
 cubes::CubeList coverFromRows(std::int32_t inputs, std::int32_t outputs,
                               const std::vector<std::string>& rows);
 
-// A cube as "INPUTS OUTPUTS", the form of the expected files.
-std::string cubeText(const cubes::CubeShape& shape, const std::uint64_t* cube);
-
-// Every cube of list as text, in list order.
-std::vector<std::string> cubeTexts(const cubes::CubeList& list);
+// A cube as "INPUTS OUTPUTS", the form of the expected files, and every
+// cube of a list so.
+using oracles::cubeText;
+using oracles::cubeTexts;
 
 // The ON- and don't-care cubes of a PLA file of type fd (or f), read
 // plainly: '1' and '-' (or '2') in an output list the cube under it, '0'
