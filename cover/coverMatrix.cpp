@@ -351,6 +351,11 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
 // search over them would cost more than the pieces it saves.
 constexpr std::size_t WITNESS_NEIGHBOURS = 1024;
 
+// Work (words of the literal sets and cubes of the pieces) after which no
+// more primes are searched for a point of their own: the search pays off by
+// the pieces of the matrix it saves, and past this much it seldom does.
+constexpr std::int64_t WITNESS_WORK = 100'000'000;
+
 // Pieces the search for a point of a prime that no other cube covers may
 // take before it gives up: the search only finds essential primes early,
 // and the matrix finds the rest by their rows anyway.
@@ -358,9 +363,11 @@ constexpr std::int32_t WITNESS_PIECES = 256;
 
 // Whether some point of prime lies, under an output, in no other prime and in
 // no don't-care cube, found within WITNESS_PIECES pieces: then the prime
-// is essential. others are the cubes of the output but prime that meet it.
+// is essential. others are the cubes of the output but prime that meet it;
+// work grows by the cubes of each piece.
 bool hasOwnPoint(const SplitCubes& both, std::int32_t prime,
-                 const std::vector<std::int32_t>& others, WorkMeter& meter, SplitScratch& scratch)
+                 const std::vector<std::int32_t>& others, WorkMeter& meter, SplitScratch& scratch,
+                 std::int64_t& work)
 {
     const cubes::CubeList& list = both.list;
     if (scratch.levels.empty()) {
@@ -375,7 +382,9 @@ bool hasOwnPoint(const SplitCubes& both, std::int32_t prime,
     for (;;) {
         PieceLevel& piece = scratch.levels[depth];
         if (piece.halvesDone == 0 && piece.input < 0) {
-            tickMeter(meter, static_cast<std::int64_t>(piece.open.size()) + 1);
+            const std::int64_t pieceWork = static_cast<std::int64_t>(piece.open.size()) + 1;
+            tickMeter(meter, pieceWork);
+            work += pieceWork;
             if (++pieces > WITNESS_PIECES) {
                 return false;
             }
@@ -467,18 +476,24 @@ void findEssentials(const SplitCubes& both, WorkMeter& meter, SplitScratch& scra
     LiteralIndex index;
     std::vector<std::uint64_t> meeting;
     std::vector<std::int32_t> others;
+    std::int64_t work = 0;
     for (const std::vector<std::int32_t>& cubesOf : both.byOutput) {
         indexLiterals(both.list, cubesOf, index);
         tickMeter(meter, static_cast<std::int64_t>(index.sets.size()));
-        for (std::size_t position = 0; position < cubesOf.size(); ++position) {
+        for (std::size_t position = 0; position < cubesOf.size() && work < WITNESS_WORK;
+             ++position) {
             const std::int32_t prime = cubesOf[position];
             if (prime >= both.primeCount || scratch.essential[static_cast<std::size_t>(prime)]) {
                 continue;
             }
             othersMeeting(both.list, cubesOf, index, position, meeting, others);
-            tickMeter(meter, static_cast<std::int64_t>(index.words + others.size()));
+            const auto meetingWork =
+                static_cast<std::int64_t>(index.words) * both.list.shape.inputs +
+                static_cast<std::int64_t>(others.size());
+            tickMeter(meter, meetingWork);
+            work += meetingWork;
             if (others.size() <= WITNESS_NEIGHBOURS &&
-                hasOwnPoint(both, prime, others, meter, scratch)) {
+                hasOwnPoint(both, prime, others, meter, scratch, work)) {
                 scratch.essential[static_cast<std::size_t>(prime)] = 1;
                 rows.columns.push_back(prime);
                 keepIfNew(rows, columnHash(prime));

@@ -294,6 +294,39 @@ TEST(CoverMatrix, SplitsCubesOfManyInputsWithoutPoints)
     EXPECT_EQ(essentialsAlone, rowSet(matrix));
 }
 
+TEST(CoverMatrix, FindsAnEssentialPrimeWhoseOwnPointIsHardToReach)
+{
+    // ON is x0, every point of it a don't-care cube but the last: the only
+    // prime x0 is essential by that point, which the search for a point of
+    // its own reaches after its 256 pieces (10 inputs) or does not try
+    // among more than 1,024 cubes (12 inputs). The rows find it anyway.
+    // With the last point a don't-care too, there is no row at all.
+    for (const std::int32_t inputs : {10, 12}) {
+        for (const bool lastOn : {true, false}) {
+            SCOPED_TRACE(inputs);
+            SCOPED_TRACE(lastOn);
+            const std::uint32_t half = std::uint32_t{1} << (inputs - 1);
+            std::vector<std::string> dontCareRows;
+            for (std::uint32_t low = 0; low < (lastOn ? half - 1 : half); ++low) {
+                std::string row = "1";
+                for (std::int32_t bit = inputs - 2; bit >= 0; --bit) {
+                    row += ((low >> bit) & 1u) != 0 ? '1' : '0';
+                }
+                dontCareRows.push_back(row + " 1");
+            }
+            const std::string x0 = "1" + std::string(static_cast<std::size_t>(inputs - 1), '-');
+            const cubes::CubeList on = coverFromRows(inputs, 1, {x0 + " 1"});
+            const cubes::CubeList dontCare = coverFromRows(inputs, 1, dontCareRows);
+            WorkMeter meter = quietWorkMeter();
+            CoveringMatrix matrix;
+            ASSERT_EQ(MatrixOutcome::built, coverMatrixFrom(on, dontCare, on, meter, matrix));
+            EXPECT_EQ(lastOn ? std::set<std::vector<std::int32_t>>{{0}}
+                             : std::set<std::vector<std::int32_t>>{},
+                      rowSet(matrix));
+        }
+    }
+}
+
 TEST(CoverCheck, AcceptsACoverAndCatchesPlantedFaults)
 {
     // Output 1 is x0 x1 + x1' x2 with DC 011, output 2 is x1' x2 with DC
