@@ -6,6 +6,7 @@
 #include "cOptions.h"
 #include "guarded.h"
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -63,13 +64,13 @@ pimgen_status resultOf(const pimgen_options* options, double budget, pimgen_mini
         coverOptions.budgetSeconds = budget;
         coverOptions.cancel = converted.cancel;
         coverOptions.progress = converted.progress;
-        pimgen_minimum_cover* const made = new pimgen_minimum_cover;
+        // Owned here until the call succeeds, so that a throw frees it too.
+        auto made = std::make_unique<pimgen_minimum_cover>();
         const pimgen::Status status = call(coverOptions, *made);
         if (status != pimgen::Status::ok) {
-            delete made;
             return status;
         }
-        *result = made;
+        *result = made.release();
         return pimgen::Status::ok;
     });
 }
