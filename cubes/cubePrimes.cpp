@@ -33,8 +33,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,19 +49,31 @@ struct LimitReached {
 
 // Sub-covers solved before, with their primes: the three calls of a split
 // meet the same sub-cover again and again (the cofactors of G and of F_x
-// share most of their cubes).
-struct Memo {
-    std::unordered_multimap<std::uint64_t, std::size_t> byHash; // cover hash -> entry
-    std::vector<CubeList> covers;                               // per entry, sorted by words
-    std::deque<CubeList> primes; // per entry; a deque, so that an entry never moves
-    std::size_t words = 0;       // held by both lists
+// share most of their cubes). Covers and primes lie in one arena of words,
+// found through an open-addressing table, so that the whole memo is a few
+// blocks, freed at once when a call returns or is cancelled.
+struct MemoEntry {
+    std::uint64_t hash;
+    std::size_t coverAt; // offset in the arena; the cover sorted by words
+    std::size_t coverWords;
+    std::size_t primesAt;
+    std::size_t primeCount;
 };
 
-// The memo keeps no more words than this (32 MiB of covers and primes);
-// past it, sub-covers are solved again when met again. Its entries are
-// freed one by one when a cancelled call unwinds: at 2^24 words that took
-// signet 58 ms after the flag, at 2^22 8 ms, for 2.8 s against 2.3 s.
-constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 22;
+struct Memo {
+    std::vector<std::uint64_t> arena;
+    std::vector<MemoEntry> entries;
+    std::vector<std::uint32_t> slots; // entry + 1; 0 for an empty slot
+};
+
+// The memo keeps no more words than this (128 MiB); past it, sub-covers are
+// solved again when met again. Measured on signet with the flat memo:
+// 2.7 s at 2^22 words, 1.7 s at 2^24 (147 MiB peak); being a few blocks,
+// it is freed at once, 11 ms from the cancel flag to the return.
+constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
+
+// The memo's table starts with this many slots and doubles when half full.
+constexpr std::size_t MEMO_FIRST_SLOTS = std::size_t{1} << 12;
 
 struct Engine {
     std::int64_t maxPrimes; // 0 for none
@@ -74,6 +84,43 @@ struct Engine {
 std::size_t wordCount(const CubeShape& shape)
 {
     return static_cast<std::size_t>(shape.words);
+}
+
+// The primes of a sub-cover: the memo's entry when it has one, else a list
+// of their own. An entry is read through the arena's offset each time, as
+// the arena moves when it grows.
+struct Solved {
+    CubeList own;               // its shape is set either way
+    const Memo* memo = nullptr; // the memo, which outlives the call, or none
+    std::size_t at = 0;         // the primes' offset in the memo's arena
+    std::size_t count = 0;
+};
+
+std::size_t solvedCount(const Solved& solved)
+{
+    return solved.memo != nullptr ? solved.count : cubeCount(solved.own);
+}
+
+const std::uint64_t* solvedCube(const Solved& solved, std::size_t index)
+{
+    if (solved.memo == nullptr) {
+        return cubeAt(solved.own, index);
+    }
+    return solved.memo->arena.data() + solved.at +
+           index * static_cast<std::size_t>(solved.own.shape.words);
+}
+
+// The primes as a list of their own.
+CubeList solvedList(Solved&& solved)
+{
+    if (solved.memo == nullptr) {
+        return std::move(solved.own);
+    }
+    CubeList list;
+    list.shape = solved.own.shape;
+    const std::uint64_t* first = solvedCube(solved, 0);
+    list.words.assign(first, first + solved.count * static_cast<std::size_t>(list.shape.words));
+    return list;
 }
 
 void appendCube(CubeList& list, const std::uint64_t* cube)
@@ -267,17 +314,18 @@ bool meetsPreferred(std::size_t ones, std::size_t zeros, std::size_t withOne, st
 
 // The primes of G from those of the two cofactors: the largest of the
 // non-empty meets p n q.
-CubeList maximalMeets(const CubeList& one, const CubeList& zero, WorkMeter& meter)
+CubeList maximalMeets(const Solved& one, const Solved& zero, WorkMeter& meter)
 {
-    const CubeShape& shape = one.shape;
+    const CubeShape& shape = one.own.shape;
     const std::size_t words = wordCount(shape);
     CubeList result;
     result.shape = shape;
     std::vector<std::uint64_t> meet(words);
-    for (std::size_t p = 0; p < cubeCount(one); ++p) {
-        const std::uint64_t* a = cubeAt(one, p);
-        for (std::size_t q = 0; q < cubeCount(zero); ++q) {
-            const std::uint64_t* b = cubeAt(zero, q);
+    const std::size_t zeroCount = solvedCount(zero);
+    for (std::size_t p = 0; p < solvedCount(one); ++p) {
+        const std::uint64_t* a = solvedCube(one, p);
+        for (std::size_t q = 0; q < zeroCount; ++q) {
+            const std::uint64_t* b = solvedCube(zero, q);
             for (std::size_t word = 0; word < words; ++word) {
                 meet[word] = a[word] & b[word];
             }
@@ -285,7 +333,7 @@ CubeList maximalMeets(const CubeList& one, const CubeList& zero, WorkMeter& mete
                 appendCube(result, meet.data());
             }
         }
-        tickMeter(meter, static_cast<std::int64_t>(cubeCount(zero) * words));
+        tickMeter(meter, static_cast<std::int64_t>(zeroCount * words));
     }
     keepMaximalCubes(result, meter);
     return result;
@@ -347,31 +395,19 @@ bool setHolds(const CubeSet& set, const std::uint64_t* cube)
 // Appends x.p (value CODE_ONE) or x'.p (CODE_ZERO) for every p of primes
 // that common is without. common may index the first cubes of result: it
 // reads them through the list, wherever the list has moved them.
-void appendBound(CubeList& result, const CubeList& primes, const CubeSet& common,
-                 std::int32_t input, std::uint64_t value, WorkMeter& meter)
+void appendBound(CubeList& result, const Solved& primes, const CubeSet& common, std::int32_t input,
+                 std::uint64_t value, WorkMeter& meter)
 {
-    const std::size_t count = cubeCount(primes);
+    const std::size_t count = solvedCount(primes);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::uint64_t* prime = cubeAt(primes, index);
+        const std::uint64_t* prime = solvedCube(primes, index);
         if (!setHolds(common, prime)) {
             appendCube(result, prime);
             setInputCode(cubeAt(result, cubeCount(result) - 1), input, value);
         }
     }
-    tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.shape)));
+    tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.own.shape)));
 }
-
-// The primes of a sub-cover: the memo's entry when it has one, else a list
-// of their own.
-struct Solved {
-    CubeList own;
-    const CubeList* kept = nullptr; // in the memo, which outlives the call
-
-    const CubeList& list() const
-    {
-        return kept != nullptr ? *kept : own;
-    }
-};
 
 Solved primesOf(Engine& engine, const CubeList& cover);
 
@@ -417,7 +453,7 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
         }
     }
     keepMaximalCubes(rest, *engine.meter);
-    result = primesOf(engine, rest).list();
+    result = solvedList(primesOf(engine, rest));
     bool freePrime = false;
     const std::size_t primeCount = cubeCount(result);
     for (std::size_t index = 0; index < primeCount; ++index) {
@@ -475,21 +511,21 @@ CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t i
         }
     }
     tickMeter(*engine.meter, static_cast<std::int64_t>(count * wordCount(shape)));
-    CubeList result = primesOf(engine, rest).list();
+    CubeList result = solvedList(primesOf(engine, rest));
     const CubeSet common = makeCubeSet(result, *engine.meter);
     const Solved primes = primesOf(engine, widened);
-    const CubeList& wide = primes.list();
-    for (std::size_t index = 0; index < cubeCount(wide); ++index) {
-        if (setHolds(common, cubeAt(wide, index))) {
+    const std::size_t wideCount = solvedCount(primes);
+    for (std::size_t index = 0; index < wideCount; ++index) {
+        if (setHolds(common, solvedCube(primes, index))) {
             continue;
         }
-        appendCube(result, cubeAt(wide, index));
+        appendCube(result, solvedCube(primes, index));
         std::uint64_t* prime = cubeAt(result, cubeCount(result) - 1);
         for (const std::int32_t other : own) {
             setInputCode(prime, other, inputCode(ownerCube, other));
         }
     }
-    tickMeter(*engine.meter, static_cast<std::int64_t>(cubeCount(wide) * wordCount(shape)));
+    tickMeter(*engine.meter, static_cast<std::int64_t>(wideCount * wordCount(shape)));
     return result;
 }
 
@@ -508,29 +544,29 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
         const Solved one = primesOf(engine, maximalCofactor(cover, input, CODE_ONE, *engine.meter));
         const Solved zero =
             primesOf(engine, maximalCofactor(cover, input, CODE_ZERO, *engine.meter));
-        if (meetsPreferred(cubeCount(one.list()), cubeCount(zero.list()),
+        if (meetsPreferred(solvedCount(one), solvedCount(zero),
                            static_cast<std::size_t>(counts.ones[at]),
                            static_cast<std::size_t>(counts.zeros[at]))) {
-            result = maximalMeets(one.list(), zero.list(), *engine.meter);
+            result = maximalMeets(one, zero, *engine.meter);
         } else {
-            result = primesOf(engine, cofactorProduct(cover, input, *engine.meter)).list();
+            result = solvedList(primesOf(engine, cofactorProduct(cover, input, *engine.meter)));
         }
         const CubeSet common = makeCubeSet(result, *engine.meter);
-        result.words.reserve(result.words.size() + one.list().words.size() +
-                             zero.list().words.size());
-        appendBound(result, one.list(), common, input, CODE_ONE, *engine.meter);
-        appendBound(result, zero.list(), common, input, CODE_ZERO, *engine.meter);
+        result.words.reserve(result.words.size() +
+                             (solvedCount(one) + solvedCount(zero)) * wordCount(cover.shape));
+        appendBound(result, one, common, input, CODE_ONE, *engine.meter);
+        appendBound(result, zero, common, input, CODE_ZERO, *engine.meter);
         return result;
     }
     // Bound one way only: the other cofactor is the cubes free at input, and
     // it is G.
     const std::uint64_t value = counts.ones[at] > 0 ? CODE_ONE : CODE_ZERO;
     const CubeList freeCubes = cofactor(cover, input, value == CODE_ONE ? CODE_ZERO : CODE_ONE);
-    result = primesOf(engine, freeCubes).list();
+    result = solvedList(primesOf(engine, freeCubes));
     const CubeSet common = makeCubeSet(result, *engine.meter);
     const Solved primes = primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
-    result.words.reserve(result.words.size() + primes.list().words.size());
-    appendBound(result, primes.list(), common, input, value, *engine.meter);
+    result.words.reserve(result.words.size() + solvedCount(primes) * wordCount(cover.shape));
+    appendBound(result, primes, common, input, value, *engine.meter);
     return result;
 }
 
@@ -560,32 +596,79 @@ CubeList sortedByWords(const CubeList& cover, WorkMeter& meter)
 }
 
 // The memo's entry for cover (sorted by words), or none.
-const CubeList* findSolved(const Memo& memo, const CubeList& cover, std::uint64_t hash)
+const MemoEntry* findSolved(const Memo& memo, const CubeList& cover, std::uint64_t hash)
 {
-    const auto range = memo.byHash.equal_range(hash);
-    for (auto entry = range.first; entry != range.second; ++entry) {
-        if (memo.covers[entry->second].words == cover.words) {
-            return &memo.primes[entry->second];
+    if (memo.slots.empty()) {
+        return nullptr;
+    }
+    const std::size_t mask = memo.slots.size() - 1;
+    for (std::size_t slot = static_cast<std::size_t>(hash) & mask; memo.slots[slot] != 0;
+         slot = (slot + 1) & mask) {
+        const MemoEntry& entry = memo.entries[memo.slots[slot] - 1];
+        if (entry.hash == hash && entry.coverWords == cover.words.size() &&
+            std::equal(cover.words.begin(), cover.words.end(),
+                       memo.arena.begin() + static_cast<std::ptrdiff_t>(entry.coverAt))) {
+            return &entry;
         }
     }
     return nullptr;
 }
 
-// Moves primes into the memo as the entry of cover, when there is room.
-Solved keepSolved(Memo& memo, CubeList cover, std::uint64_t hash, CubeList primes)
+// Puts entry number index into the memo's table.
+void placeEntry(Memo& memo, std::size_t index)
+{
+    const std::size_t mask = memo.slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(memo.entries[index].hash) & mask;
+    while (memo.slots[slot] != 0) {
+        slot = (slot + 1) & mask;
+    }
+    memo.slots[slot] = static_cast<std::uint32_t>(index + 1);
+}
+
+// The memo's table with room for one more entry, at most half full.
+void makeRoom(Memo& memo)
+{
+    if (2 * (memo.entries.size() + 1) <= memo.slots.size()) {
+        return;
+    }
+    memo.slots.assign(std::max(MEMO_FIRST_SLOTS, 2 * memo.slots.size()), 0);
+    for (std::size_t index = 0; index < memo.entries.size(); ++index) {
+        placeEntry(memo, index);
+    }
+}
+
+Solved memoSolved(const Memo& memo, const MemoEntry& entry, const CubeShape& shape)
+{
+    Solved solved;
+    solved.own.shape = shape;
+    solved.memo = &memo;
+    solved.at = entry.primesAt;
+    solved.count = entry.primeCount;
+    return solved;
+}
+
+// Copies cover and primes into the memo, when there is room.
+Solved keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, CubeList primes)
 {
     const std::size_t words = cover.words.size() + primes.words.size();
-    Solved solved;
-    if (memo.words + words > MEMO_MAX_WORDS) {
+    if (memo.arena.size() + words > MEMO_MAX_WORDS) {
+        Solved solved;
         solved.own = std::move(primes);
         return solved;
     }
-    memo.words += words;
-    memo.byHash.emplace(hash, memo.covers.size());
-    memo.covers.push_back(std::move(cover));
-    memo.primes.push_back(std::move(primes));
-    solved.kept = &memo.primes.back();
-    return solved;
+    if (memo.arena.empty()) {
+        // Reserved whole, so that growing never copies the arena in one
+        // step the cancel flag cannot cut short; pages are taken as used.
+        memo.arena.reserve(MEMO_MAX_WORDS);
+    }
+    makeRoom(memo);
+    const MemoEntry entry{hash, memo.arena.size(), cover.words.size(),
+                          memo.arena.size() + cover.words.size(), cubeCount(primes)};
+    memo.arena.insert(memo.arena.end(), cover.words.begin(), cover.words.end());
+    memo.arena.insert(memo.arena.end(), primes.words.begin(), primes.words.end());
+    memo.entries.push_back(entry);
+    placeEntry(memo, memo.entries.size() - 1);
+    return memoSolved(memo, entry, primes.shape);
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover);
@@ -594,19 +677,19 @@ CubeList solvePrimes(Engine& engine, const CubeList& cover);
 // no cube inside another.
 Solved primesOf(Engine& engine, const CubeList& given)
 {
-    Solved solved;
     if (cubeCount(given) <= 1) {
+        Solved solved;
         solved.own = given;
         return solved;
     }
-    CubeList cover = sortedByWords(given, *engine.meter);
+    const CubeList cover = sortedByWords(given, *engine.meter);
     const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
-    solved.kept = findSolved(engine.memo, cover, hash);
-    if (solved.kept != nullptr) {
-        return solved;
+    const MemoEntry* entry = findSolved(engine.memo, cover, hash);
+    if (entry != nullptr) {
+        return memoSolved(engine.memo, *entry, cover.shape);
     }
     CubeList result = solvePrimes(engine, cover);
-    return keepSolved(engine.memo, std::move(cover), hash, std::move(result));
+    return keepSolved(engine.memo, cover, hash, std::move(result));
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover)
@@ -637,7 +720,7 @@ bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkM
     CubeList cover = onAndDontCare;
     keepMaximalCubes(cover, meter);
     try {
-        CubeList found = primesOf(engine, cover).list();
+        CubeList found = solvedList(primesOf(engine, cover));
         sortByText(found, meter);
         primes.words.swap(found.words);
     } catch (const LimitReached&) {
