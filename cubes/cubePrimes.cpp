@@ -67,9 +67,10 @@ struct Memo {
 };
 
 // The memo keeps no more words than this (128 MiB); past it, sub-covers are
-// solved again when met again. Measured on signet with the flat memo:
-// 2.7 s at 2^22 words, 1.7 s at 2^24 (147 MiB peak); being a few blocks,
-// it is freed at once, 11 ms from the cancel flag to the return.
+// solved again when met again. Measured on signet: 2.7 s at 2^22 words
+// with a memo of one vector an entry, 1.7 s at 2^24 with this flat one
+// (147 MiB peak); being a few blocks, it is freed at once, 11 ms from the
+// cancel flag to the return.
 constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
 
 // The memo's table starts with this many slots and doubles when half full.
@@ -125,10 +126,7 @@ CubeList solvedList(Solved&& solved)
 
 void appendCube(CubeList& list, const std::uint64_t* cube)
 {
-    const std::size_t size = list.words.size();
-    list.words.resize(size + wordCount(list.shape));
-    std::copy(cube, cube + wordCount(list.shape),
-              list.words.begin() + static_cast<std::ptrdiff_t>(size));
+    list.words.insert(list.words.end(), cube, cube + wordCount(list.shape));
 }
 
 // How often an input is bound to 0 and to 1 over a cover.
