@@ -428,9 +428,16 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
 {
     const CubeShape& shape = cover.shape;
     const std::size_t count = cubeCount(cover);
+    std::size_t first = 0;
+    while (first < count && !inputsFree(shape, cubeAt(cover, first))) {
+        ++first;
+    }
+    if (first == count) {
+        return false;
+    }
     std::vector<std::uint64_t> full(wordCount(shape), 0);
     makeInputUniverse(shape, full.data());
-    for (std::size_t index = 0; index < count; ++index) {
+    for (std::size_t index = first; index < count; ++index) {
         const std::uint64_t* cube = cubeAt(cover, index);
         if (inputsFree(shape, cube)) {
             for (std::int32_t word = shape.inputWords; word < shape.words; ++word) {
