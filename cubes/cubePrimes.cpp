@@ -49,19 +49,21 @@ struct LimitReached {
 
 // Sub-covers solved before, with their primes: the three calls of a split
 // meet the same sub-cover again and again (the cofactors of G and of F_x
-// share most of their cubes). Covers and primes lie in one arena of words,
-// found through an open-addressing table, so that the whole memo is a few
-// blocks, freed at once when a call returns or is cancelled.
+// share most of their cubes). Covers and primes lie in a few large blocks
+// of words, found through an open-addressing table, so that the whole memo
+// is freed at once when a call returns or is cancelled. A block is filled
+// up to its capacity and never grows, so the words of an entry never move.
 struct MemoEntry {
     std::uint64_t hash;
-    std::size_t coverAt; // offset in the arena; the cover sorted by words
+    const std::uint64_t* cover; // sorted by words
     std::size_t coverWords;
-    std::size_t primesAt;
+    const std::uint64_t* primes;
     std::size_t primeCount;
 };
 
 struct Memo {
-    std::vector<std::uint64_t> arena;
+    std::vector<std::vector<std::uint64_t>> blocks;
+    std::size_t words = 0; // in the blocks' entries
     std::vector<MemoEntry> entries;
     std::vector<std::uint32_t> slots; // entry + 1; 0 for an empty slot
 };
@@ -72,6 +74,10 @@ struct Memo {
 // (147 MiB peak); being a few blocks, it is freed at once, 11 ms from the
 // cancel flag to the return.
 constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
+
+// The memo takes its words in blocks of this many (2 MiB) or of one entry
+// when larger: 64 blocks at most, and a small file takes one.
+constexpr std::size_t MEMO_BLOCK_WORDS = std::size_t{1} << 18;
 
 // The memo's table starts with this many slots and doubles when half full.
 constexpr std::size_t MEMO_FIRST_SLOTS = std::size_t{1} << 12;
@@ -88,33 +94,30 @@ std::size_t wordCount(const CubeShape& shape)
 }
 
 // The primes of a sub-cover: the memo's entry when it has one, else a list
-// of their own. An entry is read through the arena's offset each time, as
-// the arena moves when it grows.
+// of their own.
 struct Solved {
-    CubeList own;               // its shape is set either way
-    const Memo* memo = nullptr; // the memo, which outlives the call, or none
-    std::size_t at = 0;         // the primes' offset in the memo's arena
-    std::size_t count = 0;
+    CubeList own;                        // its shape is set either way
+    const std::uint64_t* kept = nullptr; // in the memo, which outlives the call
+    std::size_t count = 0;               // of kept
 };
 
 std::size_t solvedCount(const Solved& solved)
 {
-    return solved.memo != nullptr ? solved.count : cubeCount(solved.own);
+    return solved.kept != nullptr ? solved.count : cubeCount(solved.own);
 }
 
 const std::uint64_t* solvedCube(const Solved& solved, std::size_t index)
 {
-    if (solved.memo == nullptr) {
+    if (solved.kept == nullptr) {
         return cubeAt(solved.own, index);
     }
-    return solved.memo->arena.data() + solved.at +
-           index * static_cast<std::size_t>(solved.own.shape.words);
+    return solved.kept + index * static_cast<std::size_t>(solved.own.shape.words);
 }
 
 // The primes as a list of their own.
 CubeList solvedList(Solved&& solved)
 {
-    if (solved.memo == nullptr) {
+    if (solved.kept == nullptr) {
         return std::move(solved.own);
     }
     CubeList list;
@@ -611,8 +614,7 @@ const MemoEntry* findSolved(const Memo& memo, const CubeList& cover, std::uint64
          slot = (slot + 1) & mask) {
         const MemoEntry& entry = memo.entries[memo.slots[slot] - 1];
         if (entry.hash == hash && entry.coverWords == cover.words.size() &&
-            std::equal(cover.words.begin(), cover.words.end(),
-                       memo.arena.begin() + static_cast<std::ptrdiff_t>(entry.coverAt))) {
+            std::equal(cover.words.begin(), cover.words.end(), entry.cover)) {
             return &entry;
         }
     }
@@ -642,12 +644,11 @@ void makeRoom(Memo& memo)
     }
 }
 
-Solved memoSolved(const Memo& memo, const MemoEntry& entry, const CubeShape& shape)
+Solved memoSolved(const MemoEntry& entry, const CubeShape& shape)
 {
     Solved solved;
     solved.own.shape = shape;
-    solved.memo = &memo;
-    solved.at = entry.primesAt;
+    solved.kept = entry.primes;
     solved.count = entry.primeCount;
     return solved;
 }
@@ -656,24 +657,26 @@ Solved memoSolved(const Memo& memo, const MemoEntry& entry, const CubeShape& sha
 Solved keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, CubeList primes)
 {
     const std::size_t words = cover.words.size() + primes.words.size();
-    if (memo.arena.size() + words > MEMO_MAX_WORDS) {
+    if (memo.words + words > MEMO_MAX_WORDS) {
         Solved solved;
         solved.own = std::move(primes);
         return solved;
     }
-    if (memo.arena.empty()) {
-        // Reserved whole, so that growing never copies the arena in one
-        // step the cancel flag cannot cut short; pages are taken as used.
-        memo.arena.reserve(MEMO_MAX_WORDS);
-    }
     makeRoom(memo);
-    const MemoEntry entry{hash, memo.arena.size(), cover.words.size(),
-                          memo.arena.size() + cover.words.size(), cubeCount(primes)};
-    memo.arena.insert(memo.arena.end(), cover.words.begin(), cover.words.end());
-    memo.arena.insert(memo.arena.end(), primes.words.begin(), primes.words.end());
+    if (memo.blocks.empty() || memo.blocks.back().capacity() - memo.blocks.back().size() < words) {
+        memo.blocks.emplace_back();
+        memo.blocks.back().reserve(std::max(MEMO_BLOCK_WORDS, words));
+    }
+    std::vector<std::uint64_t>& block = memo.blocks.back();
+    const std::size_t at = block.size();
+    block.insert(block.end(), cover.words.begin(), cover.words.end());
+    block.insert(block.end(), primes.words.begin(), primes.words.end());
+    memo.words += words;
+    const MemoEntry entry{hash, block.data() + at, cover.words.size(),
+                          block.data() + at + cover.words.size(), cubeCount(primes)};
     memo.entries.push_back(entry);
     placeEntry(memo, memo.entries.size() - 1);
-    return memoSolved(memo, entry, primes.shape);
+    return memoSolved(entry, primes.shape);
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover);
@@ -691,7 +694,7 @@ Solved primesOf(Engine& engine, const CubeList& given)
     const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
     const MemoEntry* entry = findSolved(engine.memo, cover, hash);
     if (entry != nullptr) {
-        return memoSolved(engine.memo, *entry, cover.shape);
+        return memoSolved(*entry, cover.shape);
     }
     CubeList result = solvePrimes(engine, cover);
     return keepSolved(engine.memo, cover, hash, std::move(result));
