@@ -36,6 +36,10 @@ struct CoveringResult {
 // When to stop: the search gives its best cover once the deadline passes.
 struct CoveringLimits {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // The whole budget, which the progress of the search follows (elapsed /
+    // budget); a block's share of it keeps these. End max() for no budget.
+    std::chrono::steady_clock::time_point budgetStart{};
+    std::chrono::steady_clock::time_point budgetEnd = std::chrono::steady_clock::time_point::max();
 };
 
 // Solves matrix: a cover of the fewest columns (proven when status is

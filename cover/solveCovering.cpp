@@ -104,6 +104,19 @@ std::int64_t costOf(const CoverCore& core, const std::vector<std::int32_t>& colu
     return cost;
 }
 
+// The search's part of the progress: the time used of the budget, when
+// there is one.
+void noteBudgetUsed(WorkMeter& meter, const CoveringLimits& limits)
+{
+    if (meter.progress == nullptr || limits.budgetEnd == std::chrono::steady_clock::time_point::max() ||
+        limits.budgetEnd <= limits.budgetStart) {
+        return;
+    }
+    const std::chrono::duration<double> used = std::chrono::steady_clock::now() - limits.budgetStart;
+    const std::chrono::duration<double> budget = limits.budgetEnd - limits.budgetStart;
+    setPhaseDone(meter, used.count() / budget.count());
+}
+
 bool pastDeadline(const CoveringLimits& limits)
 {
     return std::chrono::steady_clock::now() >= limits.deadline;
@@ -287,6 +300,7 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
 std::int32_t searchNode(BlockSearch& search, Node& node)
 {
     tickMeter(search.meter, static_cast<std::int64_t>(node.core.rowColumns.size()) + 1);
+    noteBudgetUsed(search.meter, search.limits);
     for (;;) {
         const auto taken = static_cast<std::int32_t>(node.taken.size());
         if (rowCount(node.core) == 0) {
@@ -485,6 +499,8 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
     bool stopped = false;
     std::vector<CoverCore> blocks = smallBlocksFirst(splitIntoBlocks(compactCore(root, state)));
     for (std::size_t k = 0; k < blocks.size(); ++k) {
+        setPhaseDone(meter, static_cast<double>(k) / static_cast<double>(blocks.size()));
+        noteBudgetUsed(meter, limits);
         const CoverCore& block = blocks[k];
         if (rowCount(block) == 0) {
             continue;
