@@ -154,9 +154,9 @@ CoveringLimits limitsOf(const CoverOptions& options)
     CoveringLimits limits;
     if (options.budgetSeconds > 0.0 && options.budgetSeconds < MAX_BUDGET_SECONDS) {
         limits.budgetStart = std::chrono::steady_clock::now();
-        limits.deadline = limits.budgetStart +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(options.budgetSeconds));
+        limits.deadline =
+            limits.budgetStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(options.budgetSeconds));
         limits.budgetEnd = limits.deadline;
     }
     return limits;

@@ -42,6 +42,10 @@ struct CoveringLimits {
     std::chrono::steady_clock::time_point budgetEnd = std::chrono::steady_clock::time_point::max();
 };
 
+// Sets the running phase of meter to the part of the budget of limits used
+// so far, when there is a budget and progress to report.
+void noteBudgetUsed(WorkMeter& meter, const CoveringLimits& limits);
+
 // Solves matrix: a cover of the fewest columns (proven when status is
 // optimal), and among those a small total columnCost (heuristic). A row
 // without a column makes the problem infeasible: the caller never passes

@@ -104,19 +104,6 @@ std::int64_t costOf(const CoverCore& core, const std::vector<std::int32_t>& colu
     return cost;
 }
 
-// The search's part of the progress: the time used of the budget, when
-// there is one.
-void noteBudgetUsed(WorkMeter& meter, const CoveringLimits& limits)
-{
-    if (meter.progress == nullptr || limits.budgetEnd == std::chrono::steady_clock::time_point::max() ||
-        limits.budgetEnd <= limits.budgetStart) {
-        return;
-    }
-    const std::chrono::duration<double> used = std::chrono::steady_clock::now() - limits.budgetStart;
-    const std::chrono::duration<double> budget = limits.budgetEnd - limits.budgetStart;
-    setPhaseDone(meter, used.count() / budget.count());
-}
-
 bool pastDeadline(const CoveringLimits& limits)
 {
     return std::chrono::steady_clock::now() >= limits.deadline;
@@ -153,18 +140,19 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
 constexpr std::int32_t INTEGER_SHARE_NUMERATOR = 3;
 constexpr std::int32_t INTEGER_SHARE_DENOMINATOR = 4;
 
-// CBC on core from incumbent, for its share of the time to deadline.
+// CBC on core from incumbent, for its share of the time to the deadline of
+// limits.
 IntegerSearchAnswer runIntegerSearch(const CoverCore& core,
                                      const std::vector<std::int32_t>& incumbent,
-                                     std::chrono::steady_clock::time_point deadline,
-                                     WorkMeter& meter)
+                                     const CoveringLimits& limits, WorkMeter& meter)
 {
-    auto end = deadline;
-    if (deadline != std::chrono::steady_clock::time_point::max()) {
+    CoveringLimits own = limits;
+    if (limits.deadline != std::chrono::steady_clock::time_point::max()) {
         const auto now = std::chrono::steady_clock::now();
-        end = now + (deadline - now) * INTEGER_SHARE_NUMERATOR / INTEGER_SHARE_DENOMINATOR;
+        own.deadline =
+            now + (limits.deadline - now) * INTEGER_SHARE_NUMERATOR / INTEGER_SHARE_DENOMINATOR;
     }
-    return integerSearch(core, incumbent, end, meter);
+    return integerSearch(core, incumbent, own, meter);
 }
 
 // The best cover in the block's numbering.
@@ -395,7 +383,7 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, bool
         if (integerSearch && bound < static_cast<std::int32_t>(search.best.size()) &&
             !pastDeadline(limits)) {
             const IntegerSearchAnswer found =
-                runIntegerSearch(core, blockCover(search), limits.deadline, meter);
+                runIntegerSearch(core, blockCover(search), limits, meter);
             if (!found.cover.empty()) {
                 offerCover(search, core, {}, found.cover, 0);
             }
@@ -524,6 +512,19 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
 }
 
 } // namespace
+
+void noteBudgetUsed(WorkMeter& meter, const CoveringLimits& limits)
+{
+    if (meter.progress == nullptr ||
+        limits.budgetEnd == std::chrono::steady_clock::time_point::max() ||
+        limits.budgetEnd <= limits.budgetStart) {
+        return;
+    }
+    const std::chrono::duration<double> used =
+        std::chrono::steady_clock::now() - limits.budgetStart;
+    const std::chrono::duration<double> budget = limits.budgetEnd - limits.budgetStart;
+    setPhaseDone(meter, used.count() / budget.count());
+}
 
 CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
                              WorkMeter& meter)

@@ -599,9 +599,9 @@ TEST(MinimumCover, ReportsProgressThroughTheWholeCall)
         options.budgetSeconds = 1.0;
         options.progress = fractions.callback();
         pimgen::MinimumCover cover;
-        ASSERT_EQ(pimgen::Status::ok, byCubes
-                                          ? pimgen::findMinimumCover(made.cover, options, cover)
-                                          : pimgen::findMinimumCover(made.function, options, cover));
+        ASSERT_EQ(pimgen::Status::ok,
+                  byCubes ? pimgen::findMinimumCover(made.cover, options, cover)
+                          : pimgen::findMinimumCover(made.function, options, cover));
         ASSERT_EQ(pimgen::CoverStatus::bounded, cover.status);
         expectWholeProgress(fractions.seen);
         // The search's reports move on with the budget.
