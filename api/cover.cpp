@@ -19,6 +19,13 @@ namespace
 // Budgets above this are no limit: the deadline stays far from overflow.
 constexpr double MAX_BUDGET_SECONDS = 1e9;
 
+// The shares of the progress: the primes, the covering matrix, the search
+// and the check of the answer, in this order; 1 comes at the very end.
+constexpr double PRIMES_SHARE = 0.4;
+constexpr double MATRIX_SHARE = 0.2;
+constexpr double SEARCH_SHARE = 0.3;
+constexpr double CHECK_SHARE = 1.0 - PRIMES_SHARE - MATRIX_SHARE - SEARCH_SHARE;
+
 // The code of input i of minterm number over n inputs: input 0 is the most
 // significant of the number's low min(n, 32) bits; inputs further left are 0.
 std::uint64_t mintermCode(std::int32_t n, std::int32_t number, std::int32_t input)
@@ -75,13 +82,30 @@ Status problemFromFunction(const Function& function, CoverProblem& problem)
     return Status::ok;
 }
 
+// Hands on a fraction of the prime call as the running phase's part done;
+// the prime call's own end (1) is only the end of that phase.
+void reportPhaseDone(WorkMeter& meter, double done)
+{
+    setPhaseDone(meter, done);
+    const double fraction = meter.phaseStart + meter.phaseWidth * meter.phaseDone;
+    if (meter.progress == nullptr || done >= 1.0 || fraction <= meter.reported ||
+        fraction > RUNNING_FRACTION_CAP) {
+        return;
+    }
+    meter.reported = fraction;
+    meter.lastReport = std::chrono::steady_clock::now();
+    (*meter.progress)(fraction);
+}
+
 // The primes of a single-output function, as the prime calls find them.
-Status primesOfFunction(const Function& function, const CoverOptions& options,
+Status primesOfFunction(const Function& function, const CoverOptions& options, WorkMeter& meter,
                         CoverProblem& problem)
 {
     Options primeOptions;
     primeOptions.cancel = options.cancel;
-    primeOptions.progress = options.progress;
+    if (meter.progress != nullptr) {
+        primeOptions.progress = [&meter](double done) { reportPhaseDone(meter, done); };
+    }
     std::vector<Prime> primes;
     const Status status = findPrimes(function, primeOptions, primes);
     if (status != Status::ok) {
@@ -129,9 +153,11 @@ CoveringLimits limitsOf(const CoverOptions& options)
 {
     CoveringLimits limits;
     if (options.budgetSeconds > 0.0 && options.budgetSeconds < MAX_BUDGET_SECONDS) {
-        limits.deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(options.budgetSeconds));
+        limits.budgetStart = std::chrono::steady_clock::now();
+        limits.deadline =
+            limits.budgetStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(options.budgetSeconds));
+        limits.budgetEnd = limits.deadline;
     }
     return limits;
 }
@@ -139,6 +165,7 @@ CoveringLimits limitsOf(const CoverOptions& options)
 // The matrix of problem; internalError when its primes miss an ON pair.
 Status matrixOf(const CoverProblem& problem, WorkMeter& meter, CoveringMatrix& matrix)
 {
+    startPhase(meter, MATRIX_SHARE);
     const MatrixOutcome outcome =
         coverMatrixFrom(problem.on, problem.dontCare, problem.primes, meter, matrix);
     return outcome == MatrixOutcome::built ? Status::ok : Status::internalError;
@@ -153,11 +180,13 @@ Status solveProblem(const CoverProblem& problem, const CoverOptions& options, Wo
         return status;
     }
     // The budget is the search's: it starts once the matrix stands.
+    startPhase(meter, SEARCH_SHARE);
     const CoveringResult result = solveCovering(matrix, limitsOf(options), meter);
     if (result.status == CoveringStatus::cancelled) {
         return Status::cancelled;
     }
     const cubes::CubeList chosen = chosenCubes(problem.primes, result.chosen);
+    startPhase(meter, CHECK_SHARE);
     std::string fault;
     if (!coverIsCorrect(problem.on, problem.dontCare, chosen, meter, fault)) {
         return Status::internalError;
@@ -197,17 +226,29 @@ static_assert(static_cast<int>(PrimeClass::essential) == static_cast<int>(PrimeR
               "the public roles mirror the cover layer's classes");
 
 // The problem of a function or a cover: the function first, then its primes.
-Status problemOf(const Function& function, const CoverOptions& options, WorkMeter&,
+Status problemOf(const Function& function, const CoverOptions& options, WorkMeter& meter,
                  CoverProblem& problem)
 {
+    startPhase(meter, PRIMES_SHARE);
     const Status status = problemFromFunction(function, problem);
-    return status == Status::ok ? primesOfFunction(function, options, problem) : status;
+    return status == Status::ok ? primesOfFunction(function, options, meter, problem) : status;
 }
 
 Status problemOf(const Cover& function, const CoverOptions& options, WorkMeter& meter,
                  CoverProblem& problem)
 {
+    startPhase(meter, PRIMES_SHARE);
     return coverProblemFrom(function, options.maxPrimes, meter, problem);
+}
+
+// Reports 1 once the call's answer is complete, for a call that took longer
+// than the least time between reports.
+void reportEnd(const WorkMeter& meter)
+{
+    if (meter.progress != nullptr &&
+        std::chrono::steady_clock::now() - meter.started >= PROGRESS_INTERVAL) {
+        (*meter.progress)(1.0);
+    }
 }
 
 template <typename Given>
@@ -221,8 +262,12 @@ Status minimumCoverOf(const Given& function, const CoverOptions& options, Minimu
     const Status status = guarded([&]() {
         WorkMeter meter = makeWorkMeter(options.cancel, &options.progress);
         CoverProblem problem;
-        const Status built = problemOf(function, options, meter, problem);
-        return built == Status::ok ? solveProblem(problem, options, meter, cover) : built;
+        Status done = problemOf(function, options, meter, problem);
+        done = done == Status::ok ? solveProblem(problem, options, meter, cover) : done;
+        if (done == Status::ok) {
+            reportEnd(meter);
+        }
+        return done;
     });
     if (status != Status::ok) {
         cover = MinimumCover{};
@@ -242,8 +287,12 @@ Status classesOf(const Given& function, const CoverOptions& options,
     const Status status = guarded([&]() {
         WorkMeter meter = makeWorkMeter(options.cancel, &options.progress);
         CoverProblem problem;
-        const Status built = problemOf(function, options, meter, problem);
-        return built == Status::ok ? classifyProblem(problem, meter, primes) : built;
+        Status done = problemOf(function, options, meter, problem);
+        done = done == Status::ok ? classifyProblem(problem, meter, primes) : done;
+        if (done == Status::ok) {
+            reportEnd(meter);
+        }
+        return done;
     });
     if (status != Status::ok) {
         primes.clear();

@@ -11,9 +11,11 @@ and the peak memory of the run, and whether the targets hold: the known
 minimum proven, in 1 s (t1 in 0.5 s, max1024 and prom2 in 5 s).
 
 `--program build/pimgen-cover` chooses the command; `--budget SECONDS` the
-budget of each run (60 by default); `--smoke` runs the small files alone with
-a budget of 5 s, for CI; `--readme` writes the table into bench/README.md,
-section "Minimum covers". The exit status is 1 when a cover has other than
+budget of each file's run (60 by default; the random functions have 10 s);
+`--smoke` runs the small files alone with a budget of 5 s, for CI;
+`--random` the random functions alone; `--readme` writes the table into
+bench/README.md, section "Minimum covers" (with `--random` only its rows of
+the random functions). The exit status is 1 when a cover has other than
 the known number of cubes while proven optimal, or a run fails.
 """
 
@@ -50,6 +52,10 @@ TARGET_SECONDS = {"t1": 0.5, "max1024": 5.0, "prom2": 5.0}
 DEFAULT_TARGET = 1.0
 RANDOM_FUNCTIONS = 3
 RANDOM_INPUTS = 12
+# The random functions' budget, whatever the files have: the target there is
+# a result within 10 s each, proven or with the bound reached at the budget.
+RANDOM_BUDGET = 10.0
+RANDOM_PREFIX = "random %d inputs" % RANDOM_INPUTS
 
 
 def random_description(seed, inputs):
@@ -110,10 +116,31 @@ def table(rows):
     return "\n".join(lines) + "\n"
 
 
+def section_note(budget):
+    return ("`bench/coverBench.py` (pimgen-cover in whole runs, once each, budget %g s, the random "
+            "functions %g s; time to the proof when optimal; the machine is shared, so times vary by "
+            "+-50 %%)." % (budget, RANDOM_BUDGET))
+
+
+def with_random_rows(old, text):
+    """old with the table's rows of the random functions replaced by those
+    of text, and the note saying their budget."""
+    fresh = [line for line in text.splitlines() if line.startswith("| " + RANDOM_PREFIX)]
+    lines, placed = [], False
+    for line in old.split("\n"):
+        if line.startswith("| " + RANDOM_PREFIX):
+            if not placed:
+                lines += fresh
+                placed = True
+            continue
+        if line.startswith("`bench/coverBench.py` (") and "random functions" not in line:
+            line = line.replace(" s; time to", " s, the random functions %g s; time to" % RANDOM_BUDGET, 1)
+        lines.append(line)
+    return "\n".join(lines)
+
+
 def write_readme(text, budget):
-    body = ("%s\n\n`bench/coverBench.py` (pimgen-cover in whole runs, once each, budget %g s; "
-            "time to the proof when optimal; the machine is shared, so times vary by +-50 %%).\n\n%s"
-            % (SECTION, budget, text))
+    body = "%s\n\n%s\n\n%s" % (SECTION, section_note(budget), text)
     old = open(README).read() if os.path.exists(README) else "# Benchmarks\n"
     start = old.find("\n" + SECTION + "\n")
     start = start + 1 if start >= 0 else start
@@ -131,21 +158,24 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "pimgen-cover"))
     parser.add_argument("--budget", type=float, default=60.0)
     parser.add_argument("--smoke", action="store_true")
+    parser.add_argument("--random", action="store_true")
     parser.add_argument("--readme", action="store_true")
     arguments = parser.parse_args()
     budget = 5.0 if arguments.smoke else arguments.budget
     names = SMOKE if arguments.smoke else sorted(MINIMA, key=lambda n: (MINIMA[n] or 10**6, n))
+    names = [] if arguments.random else names
     rows, failed = [], False
     with tempfile.TemporaryDirectory() as scratch:
-        inputs = [(name, os.path.join(BENCHMARK, name + ".pla"), MINIMA[name]) for name in names]
+        inputs = [(name, os.path.join(BENCHMARK, name + ".pla"), MINIMA[name], budget)
+                  for name in names]
         for index in range(0 if arguments.smoke else RANDOM_FUNCTIONS):
             path = os.path.join(scratch, "random%d.pla" % index)
             with open(path, "w") as out:
                 out.write(random_description(index, RANDOM_INPUTS))
-            inputs.append(("random %d inputs #%d" % (RANDOM_INPUTS, index), path, None))
-        for name, path, known in inputs:
+            inputs.append(("%s #%d" % (RANDOM_PREFIX, index), path, None, RANDOM_BUDGET))
+        for name, path, known, run_budget in inputs:
             try:
-                result, seconds, peak = run_measured(arguments.program, path, budget)
+                result, seconds, peak = run_measured(arguments.program, path, run_budget)
             except (RuntimeError, ValueError) as error:
                 print("%s: %s" % (name, error), file=sys.stderr)
                 failed = True
@@ -157,7 +187,12 @@ def main():
                   file=sys.stderr)
     text = table(rows)
     print(text, end="")
-    if arguments.readme:
+    if arguments.readme and arguments.random:
+        with open(README) as old:
+            new = with_random_rows(old.read(), text)
+        with open(README, "w") as out:
+            out.write(new)
+    elif arguments.readme:
         write_readme(text, budget)
     return 1 if failed else 0
 

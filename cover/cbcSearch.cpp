@@ -33,16 +33,17 @@ constexpr double CUTOFF_MARGIN = 0.5;
 class StopWatch : public CbcEventHandler
 {
   public:
-    StopWatch(const std::atomic<bool>* cancel, std::chrono::steady_clock::time_point deadline)
-        : cancel_(cancel), deadline_(deadline)
+    StopWatch(WorkMeter& meter, const CoveringLimits& limits) : meter_(&meter), limits_(limits)
     {
     }
     CbcAction event(CbcEvent) override
     {
-        if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+        if (meter_->cancel != nullptr && meter_->cancel->load(std::memory_order_relaxed)) {
             return stop;
         }
-        return std::chrono::steady_clock::now() >= deadline_ ? stop : noAction;
+        noteBudgetUsed(*meter_, limits_);
+        reportProgressIfDue(*meter_);
+        return std::chrono::steady_clock::now() >= limits_.deadline ? stop : noAction;
     }
     CbcEventHandler* clone() const override
     {
@@ -50,8 +51,8 @@ class StopWatch : public CbcEventHandler
     }
 
   private:
-    const std::atomic<bool>* cancel_;
-    std::chrono::steady_clock::time_point deadline_;
+    WorkMeter* meter_; // not owned; outlives the search
+    CoveringLimits limits_;
 };
 
 // The library never prints: CBC's messages, and those of the LP solver and
@@ -92,8 +93,9 @@ bool integerSearchAvailable()
 }
 
 IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::int32_t>& incumbent,
-                                  std::chrono::steady_clock::time_point deadline, WorkMeter& meter)
+                                  const CoveringLimits& limits, WorkMeter& meter)
 {
+    const std::chrono::steady_clock::time_point deadline = limits.deadline;
     IntegerSearchAnswer answer;
     const double seconds =
         std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
@@ -123,7 +125,7 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
         model.setBestSolution(start.data(), columnCount(core),
                               static_cast<double>(incumbent.size()), true);
         model.setCutoff(static_cast<double>(incumbent.size()) - CUTOFF_MARGIN);
-        const StopWatch watch(meter.cancel, deadline);
+        const StopWatch watch(meter, limits);
         model.passInEventHandler(&watch);
         CbcSolverUsefulData data;
         CbcMain0(model, data);

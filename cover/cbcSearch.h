@@ -5,6 +5,7 @@
 // proves the same minimum as the solver's own search, usually sooner.
 
 #include "coverCore.h"
+#include "covering.h"
 
 #include <chrono>
 #include <cstdint>
@@ -22,7 +23,8 @@ struct IntegerSearchAnswer {
 bool integerSearchAvailable();
 
 // Searches core (indexed, every row with a column) for a cover of the fewest
-// columns, starting from incumbent (the core's columns), until deadline.
-// Throws GenerationCancelled when meter's flag is set.
+// columns, starting from incumbent (the core's columns), until the deadline
+// of limits, and reports progress along their budget as it goes. Throws
+// GenerationCancelled when meter's flag is set.
 IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::int32_t>& incumbent,
-                                  std::chrono::steady_clock::time_point deadline, WorkMeter& meter);
+                                  const CoveringLimits& limits, WorkMeter& meter);

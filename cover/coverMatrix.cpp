@@ -557,8 +557,11 @@ MatrixOutcome coverMatrixFrom(const cubes::CubeList& on, const cubes::CubeList& 
     scratch.essential.assign(primeCount, 0);
     RowList rows;
     findEssentials(both, meter, scratch, rows);
+    // The essentials are about half the work, the rows of the ON cubes the rest.
+    setPhaseDone(meter, 0.5);
     const std::size_t onCount = cubes::cubeCount(on);
     for (std::size_t index = 0; index < onCount; ++index) {
+        setPhaseDone(meter, 0.5 + 0.5 * static_cast<double>(index) / static_cast<double>(onCount));
         const std::uint64_t* cube = cubes::cubeAt(on, index);
         if (!cubes::inputsNonEmpty(shape, cube)) {
             continue; // no point at all

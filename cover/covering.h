@@ -36,7 +36,15 @@ struct CoveringResult {
 // When to stop: the search gives its best cover once the deadline passes.
 struct CoveringLimits {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // The whole budget, which the progress of the search follows (elapsed /
+    // budget); a block's share of it keeps these. End max() for no budget.
+    std::chrono::steady_clock::time_point budgetStart{};
+    std::chrono::steady_clock::time_point budgetEnd = std::chrono::steady_clock::time_point::max();
 };
+
+// Sets the running phase of meter to the part of the budget of limits used
+// so far, when there is a budget and progress to report.
+void noteBudgetUsed(WorkMeter& meter, const CoveringLimits& limits);
 
 // Solves matrix: a cover of the fewest columns (proven when status is
 // optimal), and among those a small total columnCost (heuristic). A row

@@ -9,7 +9,7 @@ bool integerSearchAvailable()
 }
 
 IntegerSearchAnswer integerSearch(const CoverCore&, const std::vector<std::int32_t>&,
-                                  std::chrono::steady_clock::time_point, WorkMeter&)
+                                  const CoveringLimits&, WorkMeter&)
 {
     return {};
 }

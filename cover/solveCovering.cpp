@@ -140,18 +140,19 @@ void offerCover(BlockSearch& search, const CoverCore& core, const std::vector<st
 constexpr std::int32_t INTEGER_SHARE_NUMERATOR = 3;
 constexpr std::int32_t INTEGER_SHARE_DENOMINATOR = 4;
 
-// CBC on core from incumbent, for its share of the time to deadline.
+// CBC on core from incumbent, for its share of the time to the deadline of
+// limits.
 IntegerSearchAnswer runIntegerSearch(const CoverCore& core,
                                      const std::vector<std::int32_t>& incumbent,
-                                     std::chrono::steady_clock::time_point deadline,
-                                     WorkMeter& meter)
+                                     const CoveringLimits& limits, WorkMeter& meter)
 {
-    auto end = deadline;
-    if (deadline != std::chrono::steady_clock::time_point::max()) {
+    CoveringLimits own = limits;
+    if (limits.deadline != std::chrono::steady_clock::time_point::max()) {
         const auto now = std::chrono::steady_clock::now();
-        end = now + (deadline - now) * INTEGER_SHARE_NUMERATOR / INTEGER_SHARE_DENOMINATOR;
+        own.deadline =
+            now + (limits.deadline - now) * INTEGER_SHARE_NUMERATOR / INTEGER_SHARE_DENOMINATOR;
     }
-    return integerSearch(core, incumbent, end, meter);
+    return integerSearch(core, incumbent, own, meter);
 }
 
 // The best cover in the block's numbering.
@@ -287,6 +288,7 @@ std::int32_t branch(BlockSearch& search, const Node& node, const LagrangianBound
 std::int32_t searchNode(BlockSearch& search, Node& node)
 {
     tickMeter(search.meter, static_cast<std::int64_t>(node.core.rowColumns.size()) + 1);
+    noteBudgetUsed(search.meter, search.limits);
     for (;;) {
         const auto taken = static_cast<std::int32_t>(node.taken.size());
         if (rowCount(node.core) == 0) {
@@ -381,7 +383,7 @@ BlockAnswer solveBlock(const CoverCore& core, const CoveringLimits& limits, bool
         if (integerSearch && bound < static_cast<std::int32_t>(search.best.size()) &&
             !pastDeadline(limits)) {
             const IntegerSearchAnswer found =
-                runIntegerSearch(core, blockCover(search), limits.deadline, meter);
+                runIntegerSearch(core, blockCover(search), limits, meter);
             if (!found.cover.empty()) {
                 offerCover(search, core, {}, found.cover, 0);
             }
@@ -485,6 +487,8 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
     bool stopped = false;
     std::vector<CoverCore> blocks = smallBlocksFirst(splitIntoBlocks(compactCore(root, state)));
     for (std::size_t k = 0; k < blocks.size(); ++k) {
+        setPhaseDone(meter, static_cast<double>(k) / static_cast<double>(blocks.size()));
+        noteBudgetUsed(meter, limits);
         const CoverCore& block = blocks[k];
         if (rowCount(block) == 0) {
             continue;
@@ -508,6 +512,19 @@ CoveringResult solveReduced(const CoverCore& root, const CoveringLimits& limits,
 }
 
 } // namespace
+
+void noteBudgetUsed(WorkMeter& meter, const CoveringLimits& limits)
+{
+    if (meter.progress == nullptr ||
+        limits.budgetEnd == std::chrono::steady_clock::time_point::max() ||
+        limits.budgetEnd <= limits.budgetStart) {
+        return;
+    }
+    const std::chrono::duration<double> used =
+        std::chrono::steady_clock::now() - limits.budgetStart;
+    const std::chrono::duration<double> budget = limits.budgetEnd - limits.budgetStart;
+    setPhaseDone(meter, used.count() / budget.count());
+}
 
 CoveringResult solveCovering(const CoveringMatrix& matrix, const CoveringLimits& limits,
                              WorkMeter& meter)

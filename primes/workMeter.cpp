@@ -22,6 +22,11 @@ void checkWorkMeter(WorkMeter& meter)
         meter.checks == meter.stopAtCheck) {
         throw GenerationCancelled{};
     }
+    reportProgressIfDue(meter);
+}
+
+void reportProgressIfDue(WorkMeter& meter)
+{
     if (meter.progress == nullptr) {
         return;
     }

@@ -66,6 +66,11 @@ inline void tickMeter(WorkMeter& meter, std::int64_t units)
     }
 }
 
+// Hands progress the running fraction once the least time between reports
+// has passed since the last; never throws, so that code which must not be
+// unwound (a solver's callback) can report too.
+void reportProgressIfDue(WorkMeter& meter);
+
 // Starts a phase that takes share times meter.scale of the whole, after the
 // phases before it.
 void startPhase(WorkMeter& meter, double share);

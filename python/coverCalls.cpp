@@ -52,12 +52,13 @@ CoverInput coverInput(py::handle first, py::handle minterms, py::handle dontCare
     return input;
 }
 
-// The cover options of a call: its cancel flag, and the budget.
+// The cover options of a call: its cancel flag, its progress, and the budget.
 pimgen::CoverOptions coverOptions(const pimgen::Options& call, double budget)
 {
     pimgen::CoverOptions options;
     options.budgetSeconds = budget;
     options.cancel = call.cancel;
+    options.progress = call.progress;
     return options;
 }
 

@@ -30,7 +30,8 @@ struct CoverOptions {
     // As Options::cancel: once true, the call ends with Status::cancelled.
     // Not owned; may be null.
     const std::atomic<bool>* cancel = nullptr;
-    // As Options::progress, for the primes and the matrix.
+    // As Options::progress, for the whole call: the primes, the matrix, the
+    // search (its part follows the budget when there is one) and the check.
     std::function<void(double fraction)> progress;
     // As Options::maxPrimes: 0 for no limit.
     std::int64_t maxPrimes = 0;

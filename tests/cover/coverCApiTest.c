@@ -61,6 +61,54 @@ static void coverOfAPla(void)
     check(cover == NULL, "no cover on a failure");
 }
 
+/* The fractions that progress was handed: how many, the last, whether they
+   never went back, and how many were 1. */
+static struct {
+    int count;
+    double last;
+    int backwards;
+    int ones;
+} seen;
+
+static void noteProgress(void* user, double fraction)
+{
+    (void)user;
+    seen.backwards += seen.count > 0 && fraction < seen.last;
+    seen.ones += fraction == 1.0;
+    seen.last = fraction;
+    ++seen.count;
+}
+
+static void progressOfALongCover(void)
+{
+    /* Twelve random inputs, half ON, a tenth don't-care: the search uses all
+       of a budget far above the least time between reports. */
+    pimgen_function* function = pimgen_function_new(12);
+    pimgen_minimum_cover* cover = NULL;
+    pimgen_options options;
+    uint32_t state = 12345u;
+    int32_t point;
+    for (point = 0; point < 4096; ++point) {
+        uint32_t draw;
+        state = state * 1103515245u + 12345u;
+        draw = (state >> 16) % 10u;
+        if (draw < 5u) {
+            pimgen_function_add_minterms(function, &point, 1);
+        } else if (draw == 5u) {
+            pimgen_function_add_dont_cares(function, &point, 1);
+        }
+    }
+    pimgen_options_init(&options);
+    options.progress = noteProgress;
+    check(pimgen_find_minimum_cover(function, &options, 1.0, &cover) == PIMGEN_OK, "a long cover");
+    check(pimgen_minimum_cover_proof(cover) == PIMGEN_COVER_BOUNDED, "the budget spent");
+    check(seen.count >= 2, "progress while it ran");
+    check(seen.backwards == 0, "progress never goes back");
+    check(seen.ones == 1 && seen.last == 1.0, "1 once, at the end");
+    pimgen_minimum_cover_free(cover);
+    pimgen_function_free(function);
+}
+
 static void refusals(void)
 {
     pimgen_function* function = pimgen_function_new(2);
@@ -88,6 +136,7 @@ int main(void)
 {
     coverOfAFunction();
     coverOfAPla();
+    progressOfALongCover();
     refusals();
     return failures == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -563,6 +564,65 @@ TEST(MinimumCover, GivesTheBestFoundWithItsBoundOnceTheBudgetIsSpent)
     EXPECT_LE(result.lowerBound, 259);
     EXPECT_GE(result.cost.cubes, 259);
     EXPECT_EQ(result.cost.cubes, static_cast<std::int64_t>(result.cubes.size()));
+}
+
+// The fractions a call handed its progress callback.
+struct Fractions {
+    std::vector<double> seen;
+    std::function<void(double)> callback()
+    {
+        return [this](double fraction) { seen.push_back(fraction); };
+    }
+};
+
+// Never back, each in [0, 1], 1 once and last.
+void expectWholeProgress(const std::vector<double>& seen)
+{
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.front(), 0.0);
+    EXPECT_EQ(1.0, seen.back());
+    EXPECT_EQ(1, std::count(seen.begin(), seen.end(), 1.0));
+}
+
+TEST(MinimumCover, ReportsProgressThroughTheWholeCall)
+{
+    // A budget far above the meter's interval that twelve random inputs use
+    // up: the search runs for all of it and reports as it goes, and 1 comes
+    // once, after the check.
+    std::mt19937 random(5);
+    const RandomPoints made = randomPoints(random, 12);
+    for (const bool byCubes : {false, true}) {
+        SCOPED_TRACE(byCubes);
+        Fractions fractions;
+        pimgen::CoverOptions options;
+        options.budgetSeconds = 1.0;
+        options.progress = fractions.callback();
+        pimgen::MinimumCover cover;
+        ASSERT_EQ(pimgen::Status::ok,
+                  byCubes ? pimgen::findMinimumCover(made.cover, options, cover)
+                          : pimgen::findMinimumCover(made.function, options, cover));
+        ASSERT_EQ(pimgen::CoverStatus::bounded, cover.status);
+        expectWholeProgress(fractions.seen);
+        // The search's reports move on with the budget.
+        ASSERT_GE(fractions.seen.size(), 3u);
+        EXPECT_LT(fractions.seen.front(), fractions.seen[fractions.seen.size() - 2]);
+    }
+}
+
+TEST(MinimumCover, ReportsNothingForAShortCall)
+{
+    pimgen::Function function;
+    function.variables = 4;
+    function.minterms = {0, 3, 5, 6, 9, 10, 12, 15};
+    Fractions fractions;
+    pimgen::CoverOptions options;
+    options.progress = fractions.callback();
+    pimgen::MinimumCover cover;
+    ASSERT_EQ(pimgen::Status::ok, pimgen::findMinimumCover(function, options, cover));
+    std::vector<pimgen::ClassifiedPrime> primes;
+    ASSERT_EQ(pimgen::Status::ok, pimgen::classifyPrimes(function, options, primes));
+    EXPECT_TRUE(fractions.seen.empty());
 }
 
 TEST(MinimumCover, StopsWhenCancelledAndLeavesTheCoverEmpty)
