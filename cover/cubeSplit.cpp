@@ -1,16 +1,10 @@
 #include "cubeSplit.h"
 
-// By a de Bruijn sequence: the isolated bit times the sequence leaves a
-// distinct top six bits for each of the 64 positions.
+#include "../primes/wordBits.h"
+
 std::int32_t lowestBitIndex(std::uint64_t word)
 {
-    constexpr std::uint64_t DE_BRUIJN = 0x03F7'9D71'B4CB'0A89u;
-    static constexpr std::int32_t POSITION[64] = {
-        0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,  62, 55, 59, 36, 53, 51,
-        43, 22, 45, 39, 33, 30, 24, 18, 12, 5,  63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21,
-        44, 32, 23, 11, 46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
-    const std::uint64_t lowest = word & (~word + 1);
-    return POSITION[(lowest * DE_BRUIJN) >> 58];
+    return static_cast<std::int32_t>(lowestBitPosition(word));
 }
 
 bool inputsMeet(const cubes::CubeShape& shape, const std::uint64_t* a, const std::uint64_t* b)

@@ -1,5 +1,7 @@
 #include "complement.h"
 
+#include "../primes/wordBits.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -125,17 +127,10 @@ std::int32_t literalCount(const std::uint64_t* cube, std::int32_t width)
     return count;
 }
 
-// The index of the lowest set bit of bits (not 0), by the de Bruijn
-// sequence 0x03F79D71B4CB0A89: the top 6 bits of the lowest bit times the
-// sequence differ for every bit.
+// The index of the lowest set bit of bits (not 0).
 std::int32_t lowestBitIndex(std::uint64_t bits)
 {
-    static constexpr std::int8_t INDEX[64] = {
-        0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,  62, 55, 59, 36, 53, 51,
-        43, 22, 45, 39, 33, 30, 24, 18, 12, 5,  63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21,
-        44, 32, 23, 11, 46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
-    const std::uint64_t lowest = bits & (~bits + 1u);
-    return INDEX[(lowest * 0x03F79D71B4CB0A89u) >> 58];
+    return static_cast<std::int32_t>(lowestBitPosition(bits));
 }
 
 // How often each input holds a 0 and a 1 across a list.
