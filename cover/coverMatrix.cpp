@@ -291,42 +291,25 @@ void appendRow(const PieceLevel& piece, RowList& rows)
     recent = RowSlot{hash, keepIfNew(rows, hash)};
 }
 
-// Appends the rows of one ON cube under one output; false when a piece
-// meets no prime and no don't-care cube. Walks the pieces depth first, one
-// level a bound input.
-bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_t output,
-                  WorkMeter& meter, SplitScratch& scratch, RowList& rows)
+// What a walk's visit decides for a piece: go on (splitting it on
+// piece.input, or not at all when that is -1), or end the walk with an
+// answer.
+enum class PieceVerdict : std::uint8_t { goOn, endTrue, endFalse };
+
+// Walks the pieces of scratch.levels[0] depth first, one level a bound
+// input: visit(piece) sees each piece once, when the walk first reaches it,
+// and sets piece.input. Returns the answer of a visit that ends the walk,
+// or whenDone once every piece was seen.
+template <typename Visit>
+bool walkPieces(const SplitCubes& both, SplitScratch& scratch, bool whenDone, Visit visit)
 {
-    const cubes::CubeList& list = both.list;
-    if (scratch.levels.empty()) {
-        scratch.levels.resize(1);
-    }
-    PieceLevel& root = scratch.levels[0];
-    root.inputs.assign(cube, cube + list.shape.inputWords);
-    const std::vector<std::int32_t> none;
-    fillPiece(both, none, 0, both.byOutput[static_cast<std::size_t>(output)], scratch.essential,
-              root, scratch.newlyContained);
     std::size_t depth = 0;
     for (;;) {
         PieceLevel& piece = scratch.levels[depth];
         if (piece.halvesDone == 0 && piece.input < 0) {
-            tickMeter(meter,
-                      static_cast<std::int64_t>(piece.contained.size() + piece.open.size()) + 1);
-            if (piece.contained.empty() && piece.open.empty()) {
-                return false;
-            }
-            // The contained cubes are ascending, so a don't-care one is
-            // last. A piece inside an essential prime needs no rows: that
-            // prime's own row is there already.
-            const bool needsNoRow =
-                piece.byEssential ||
-                (!piece.contained.empty() && piece.contained.back() >= both.primeCount);
-            piece.input = needsNoRow ? -1 : mostBoundInput(list, piece, scratch);
-            if (!needsNoRow && piece.input < 0) {
-                appendRow(piece, rows); // every cube it meets is a prime that contains it
-                if (piece.contained.size() == 1) {
-                    scratch.essential[static_cast<std::size_t>(piece.contained[0])] = 1;
-                }
+            const PieceVerdict verdict = visit(piece);
+            if (verdict != PieceVerdict::goOn) {
+                return verdict == PieceVerdict::endTrue;
             }
             if (piece.input < 0) {
                 piece.halvesDone = 2; // a leaf: nothing below it
@@ -340,10 +323,45 @@ bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_
             continue;
         }
         if (depth == 0) {
-            return true;
+            return whenDone;
         }
         --depth;
     }
+}
+
+// Appends the rows of one ON cube under one output; false when a piece
+// meets no prime and no don't-care cube.
+bool appendRowsOf(const SplitCubes& both, const std::uint64_t* cube, std::int32_t output,
+                  WorkMeter& meter, SplitScratch& scratch, RowList& rows)
+{
+    const cubes::CubeList& list = both.list;
+    if (scratch.levels.empty()) {
+        scratch.levels.resize(1);
+    }
+    PieceLevel& root = scratch.levels[0];
+    root.inputs.assign(cube, cube + list.shape.inputWords);
+    const std::vector<std::int32_t> none;
+    fillPiece(both, none, 0, both.byOutput[static_cast<std::size_t>(output)], scratch.essential,
+              root, scratch.newlyContained);
+    return walkPieces(both, scratch, true, [&](PieceLevel& piece) {
+        tickMeter(meter, static_cast<std::int64_t>(piece.contained.size() + piece.open.size()) + 1);
+        if (piece.contained.empty() && piece.open.empty()) {
+            return PieceVerdict::endFalse;
+        }
+        // The contained cubes are ascending, so a don't-care one is last. A
+        // piece inside an essential prime needs no rows: that prime's own
+        // row is there already.
+        const bool needsNoRow = piece.byEssential || (!piece.contained.empty() &&
+                                                      piece.contained.back() >= both.primeCount);
+        piece.input = needsNoRow ? -1 : mostBoundInput(list, piece, scratch);
+        if (!needsNoRow && piece.input < 0) {
+            appendRow(piece, rows); // every cube it meets is a prime that contains it
+            if (piece.contained.size() == 1) {
+                scratch.essential[static_cast<std::size_t>(piece.contained[0])] = 1;
+            }
+        }
+        return PieceVerdict::goOn;
+    });
 }
 
 // Cubes meeting a prime beyond which the search does not look for its own
@@ -377,37 +395,21 @@ bool hasOwnPoint(const SplitCubes& both, std::int32_t prime,
     scratch.levels[0].inputs.assign(cube, cube + list.shape.inputWords);
     const std::vector<std::int32_t> none;
     fillPiece(both, none, 0, others, scratch.essential, scratch.levels[0], scratch.newlyContained);
-    std::size_t depth = 0;
     std::int32_t pieces = 0;
-    for (;;) {
-        PieceLevel& piece = scratch.levels[depth];
-        if (piece.halvesDone == 0 && piece.input < 0) {
-            const std::int64_t pieceWork = static_cast<std::int64_t>(piece.open.size()) + 1;
-            tickMeter(meter, pieceWork);
-            work += pieceWork;
-            if (++pieces > WITNESS_PIECES) {
-                return false;
-            }
-            if (piece.contained.empty() && piece.open.empty()) {
-                return true;
-            }
-            piece.input = piece.contained.empty() ? mostBoundInput(list, piece, scratch) : -1;
-            if (piece.input < 0) {
-                piece.halvesDone = 2; // inside another cube
-            }
+    return walkPieces(both, scratch, false, [&](PieceLevel& piece) {
+        const std::int64_t pieceWork = static_cast<std::int64_t>(piece.open.size()) + 1;
+        tickMeter(meter, pieceWork);
+        work += pieceWork;
+        if (++pieces > WITNESS_PIECES) {
+            return PieceVerdict::endFalse;
         }
-        if (piece.halvesDone < 2) {
-            const std::uint64_t code = piece.halvesDone == 0 ? cubes::CODE_ZERO : cubes::CODE_ONE;
-            ++piece.halvesDone;
-            fillHalf(both, depth, code, scratch);
-            ++depth;
-            continue;
+        if (piece.contained.empty() && piece.open.empty()) {
+            return PieceVerdict::endTrue;
         }
-        if (depth == 0) {
-            return false;
-        }
-        --depth;
-    }
+        // A piece inside another cube has no point of the prime's own.
+        piece.input = piece.contained.empty() ? mostBoundInput(list, piece, scratch) : -1;
+        return PieceVerdict::goOn;
+    });
 }
 
 // The cubes of one output by the values their inputs allow: bit k of set
