@@ -61,11 +61,15 @@ struct MemoEntry {
     std::size_t primeCount;
 };
 
+// A slot of the memo's table: the high 32 bits of the entry's hash above
+// the entry's number + 1, or 0 for an empty slot. A lookup compares the
+// hash's high bits in the table itself and reads an entry only when they
+// agree, so that a probe past another entry costs no second cache miss.
 struct Memo {
     std::vector<std::vector<std::uint64_t>> blocks;
     std::size_t words = 0; // in the blocks' entries
     std::vector<MemoEntry> entries;
-    std::vector<std::uint32_t> slots; // entry + 1; 0 for an empty slot
+    std::vector<std::uint64_t> slots;
 };
 
 // The memo keeps no more words than this (128 MiB); past it, sub-covers are
@@ -125,6 +129,18 @@ CubeList solvedList(Solved&& solved)
     const std::uint64_t* first = solvedCube(solved, 0);
     list.words.assign(first, first + solved.count * static_cast<std::size_t>(list.shape.words));
     return list;
+}
+
+// Whether the words words at a and at b are equal (a loop: the lists
+// compared are short, and a call of memcmp costs more than it saves).
+bool wordsEqual(const std::uint64_t* a, const std::uint64_t* b, std::size_t words)
+{
+    for (std::size_t word = 0; word < words; ++word) {
+        if (a[word] != b[word]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void appendCube(CubeList& list, const std::uint64_t* cube)
@@ -385,7 +401,7 @@ bool setHolds(const CubeSet& set, const std::uint64_t* cube)
     std::size_t slot = static_cast<std::size_t>(cubeHash(cube, words)) & set.mask;
     while (set.slots[slot] != 0) {
         const std::uint64_t* member = cubeAt(*set.list, set.slots[slot] - 1);
-        if (std::equal(cube, cube + words, member)) {
+        if (wordsEqual(cube, member, words)) {
             return true;
         }
         slot = (slot + 1) & set.mask;
@@ -410,7 +426,7 @@ void appendBound(CubeList& result, const Solved& primes, const CubeSet& common, 
     tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.own.shape)));
 }
 
-Solved primesOf(Engine& engine, const CubeList& cover);
+Solved primesOf(Engine& engine, CubeList&& cover);
 
 // Whether every input of cube is free (padding is 0b11 as well).
 bool inputsFree(const CubeShape& shape, const std::uint64_t* cube)
@@ -461,7 +477,7 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
         }
     }
     keepMaximalCubes(rest, *engine.meter);
-    result = solvedList(primesOf(engine, rest));
+    result = solvedList(primesOf(engine, std::move(rest)));
     bool freePrime = false;
     const std::size_t primeCount = cubeCount(result);
     for (std::size_t index = 0; index < primeCount; ++index) {
@@ -519,9 +535,9 @@ CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t i
         }
     }
     tickMeter(*engine.meter, static_cast<std::int64_t>(count * wordCount(shape)));
-    CubeList result = solvedList(primesOf(engine, rest));
+    CubeList result = solvedList(primesOf(engine, std::move(rest)));
     const CubeSet common = makeCubeSet(result, *engine.meter);
-    const Solved primes = primesOf(engine, widened);
+    const Solved primes = primesOf(engine, std::move(widened));
     const std::size_t wideCount = solvedCount(primes);
     for (std::size_t index = 0; index < wideCount; ++index) {
         if (setHolds(common, solvedCube(primes, index))) {
@@ -569,8 +585,8 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
     // Bound one way only: the other cofactor is the cubes free at input, and
     // it is G.
     const std::uint64_t value = counts.ones[at] > 0 ? CODE_ONE : CODE_ZERO;
-    const CubeList freeCubes = cofactor(cover, input, value == CODE_ONE ? CODE_ZERO : CODE_ONE);
-    result = solvedList(primesOf(engine, freeCubes));
+    result = solvedList(
+        primesOf(engine, cofactor(cover, input, value == CODE_ONE ? CODE_ZERO : CODE_ONE)));
     const CubeSet common = makeCubeSet(result, *engine.meter);
     const Solved primes = primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
     result.words.reserve(result.words.size() + solvedCount(primes) * wordCount(cover.shape));
@@ -578,29 +594,60 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
     return result;
 }
 
-// cover with its cubes sorted by their words, so that equal sets of cubes
-// are equal lists.
-CubeList sortedByWords(const CubeList& cover, WorkMeter& meter)
+// Whether cube a comes before cube b in the order of their words.
+bool wordsBefore(const std::uint64_t* a, const std::uint64_t* b, std::size_t words)
+{
+    for (std::size_t word = 0; word < words; ++word) {
+        if (a[word] != b[word]) {
+            return a[word] < b[word];
+        }
+    }
+    return false;
+}
+
+// Sub-covers of at most this many cubes are sorted by swapping neighbours
+// in place; most have a handful (5 on average on signet), for which that
+// beats sorting indices and copying the cubes after them.
+constexpr std::size_t SWAP_SORT_MAX_CUBES = 16;
+
+// Sorts the cubes of cover by their words, so that equal sets of cubes are
+// equal lists.
+void sortByWords(CubeList& cover, WorkMeter& meter)
 {
     const std::size_t count = cubeCount(cover);
     const std::size_t words = wordCount(cover.shape);
+    if (count <= SWAP_SORT_MAX_CUBES) {
+        std::uint64_t* first = cover.words.data();
+        for (std::size_t next = 1; next < count; ++next) {
+            for (std::uint64_t* cube = first + next * words;
+                 cube != first && wordsBefore(cube, cube - words, words); cube -= words) {
+                std::swap_ranges(cube, cube + words, cube - words);
+            }
+        }
+        tickMeter(meter, static_cast<std::int64_t>(count * count * words));
+        return;
+    }
     std::vector<std::uint32_t> order(count);
     for (std::size_t index = 0; index < count; ++index) {
         order[index] = static_cast<std::uint32_t>(index);
     }
     std::sort(order.begin(), order.end(), [&cover, words](std::uint32_t a, std::uint32_t b) {
-        const std::uint64_t* left = cubeAt(cover, a);
-        const std::uint64_t* right = cubeAt(cover, b);
-        return std::lexicographical_compare(left, left + words, right, right + words);
+        return wordsBefore(cubeAt(cover, a), cubeAt(cover, b), words);
     });
     tickMeter(meter, static_cast<std::int64_t>(count * words) * 8);
-    CubeList sorted;
-    sorted.shape = cover.shape;
-    sorted.words.reserve(cover.words.size());
+    std::vector<std::uint64_t> sorted;
+    sorted.reserve(cover.words.size());
     for (const std::uint32_t index : order) {
-        appendCube(sorted, cubeAt(cover, index));
+        sorted.insert(sorted.end(), cubeAt(cover, index), cubeAt(cover, index) + words);
     }
-    return sorted;
+    cover.words.swap(sorted);
+}
+
+constexpr std::uint64_t SLOT_ENTRY_BITS = 0xFFFF'FFFFu;
+
+std::uint64_t hashTag(std::uint64_t hash)
+{
+    return hash & ~SLOT_ENTRY_BITS;
 }
 
 // The memo's entry for cover (sorted by words), or none.
@@ -610,11 +657,16 @@ const MemoEntry* findSolved(const Memo& memo, const CubeList& cover, std::uint64
         return nullptr;
     }
     const std::size_t mask = memo.slots.size() - 1;
+    const std::uint64_t tag = hashTag(hash);
     for (std::size_t slot = static_cast<std::size_t>(hash) & mask; memo.slots[slot] != 0;
          slot = (slot + 1) & mask) {
-        const MemoEntry& entry = memo.entries[memo.slots[slot] - 1];
+        const std::uint64_t held = memo.slots[slot];
+        if (hashTag(held) != tag) {
+            continue;
+        }
+        const MemoEntry& entry = memo.entries[static_cast<std::size_t>(held & SLOT_ENTRY_BITS) - 1];
         if (entry.hash == hash && entry.coverWords == cover.words.size() &&
-            std::equal(cover.words.begin(), cover.words.end(), entry.cover)) {
+            wordsEqual(cover.words.data(), entry.cover, entry.coverWords)) {
             return &entry;
         }
     }
@@ -625,11 +677,12 @@ const MemoEntry* findSolved(const Memo& memo, const CubeList& cover, std::uint64
 void placeEntry(Memo& memo, std::size_t index)
 {
     const std::size_t mask = memo.slots.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(memo.entries[index].hash) & mask;
+    const std::uint64_t hash = memo.entries[index].hash;
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
     while (memo.slots[slot] != 0) {
         slot = (slot + 1) & mask;
     }
-    memo.slots[slot] = static_cast<std::uint32_t>(index + 1);
+    memo.slots[slot] = hashTag(hash) | (index + 1);
 }
 
 // The memo's table with room for one more entry, at most half full.
@@ -682,15 +735,15 @@ Solved keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, CubeLis
 CubeList solvePrimes(Engine& engine, const CubeList& cover);
 
 // Every prime of cover, in no particular order; cover has no empty cube and
-// no cube inside another.
-Solved primesOf(Engine& engine, const CubeList& given)
+// no cube inside another. Takes cover, to sort it in place.
+Solved primesOf(Engine& engine, CubeList&& cover)
 {
-    if (cubeCount(given) <= 1) {
+    if (cubeCount(cover) <= 1) {
         Solved solved;
-        solved.own = given;
+        solved.own = std::move(cover);
         return solved;
     }
-    const CubeList cover = sortedByWords(given, *engine.meter);
+    sortByWords(cover, *engine.meter);
     const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
     const MemoEntry* entry = findSolved(engine.memo, cover, hash);
     if (entry != nullptr) {
@@ -728,7 +781,7 @@ bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkM
     CubeList cover = onAndDontCare;
     keepMaximalCubes(cover, meter);
     try {
-        CubeList found = solvedList(primesOf(engine, cover));
+        CubeList found = solvedList(primesOf(engine, std::move(cover)));
         sortByText(found, meter);
         primes.words.swap(found.words);
     } catch (const LimitReached&) {
