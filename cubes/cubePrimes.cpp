@@ -53,18 +53,15 @@ struct LimitReached {
 // of words, found through an open-addressing table, so that the whole memo
 // is freed at once when a call returns or is cancelled. A block is filled
 // up to its capacity and never grows, so the words of an entry never move.
+// An entry's primes follow its cover; its hash is the cover's cubeHash.
 struct MemoEntry {
-    std::uint64_t hash;
     const std::uint64_t* cover; // sorted by words
-    std::size_t coverWords;
-    const std::uint64_t* primes;
-    std::size_t primeCount;
+    std::uint32_t coverWords;
+    std::uint32_t primeCount;
 };
 
-// A slot of the memo's table: the high 32 bits of the entry's hash above
-// the entry's number + 1, or 0 for an empty slot. A lookup compares the
-// hash's high bits in the table itself and reads an entry only when they
-// agree, so that a probe past another entry costs no second cache miss.
+// The table's slots hold hash tags (see hashTag), so that a probe past
+// another entry costs no second cache miss.
 struct Memo {
     std::vector<std::vector<std::uint64_t>> blocks;
     std::size_t words = 0; // in the blocks' entries
@@ -78,6 +75,19 @@ struct Memo {
 // (147 MiB peak); being a few blocks, it is freed at once, 11 ms from the
 // cancel flag to the return.
 constexpr std::size_t MEMO_MAX_WORDS = std::size_t{1} << 24;
+static_assert(MEMO_MAX_WORDS <= 0xFFFF'FFFFu, "an entry's counts fit its 32-bit fields");
+
+// An entry of more primes than this is kept only while the memo holds at
+// most MEMO_LARGE_ENTRY_WORDS words, so that the rest of it is left to small
+// sub-covers, which come back far more often: on signet one of 2 to 4
+// cubes is met again 100 times and more for each kept, one of 8 cubes or
+// more less than once, and the large ones used to fill the memo by the
+// first 100,000 entries. Measured on signet against keeping every entry
+// while there is room: 15.2 G instructions (callgrind) against 10.3 G at 24
+// primes and a quarter (12.8, 10.5, 11.4 G at 16, 32 and 48 primes; 10.7 G
+// with an eighth, 10.9 G with none).
+constexpr std::size_t MEMO_FEW_PRIMES = 24;
+constexpr std::size_t MEMO_LARGE_ENTRY_WORDS = MEMO_MAX_WORDS / 4;
 
 // The memo takes its words in blocks of this many (2 MiB) or of one entry
 // when larger: 64 blocks at most, and a small file takes one.
@@ -86,11 +96,64 @@ constexpr std::size_t MEMO_BLOCK_WORDS = std::size_t{1} << 18;
 // The memo's table starts with this many slots and doubles when half full.
 constexpr std::size_t MEMO_FIRST_SLOTS = std::size_t{1} << 12;
 
+// How often an input is bound to 0 and to 1 over a cover.
+struct InputCounts {
+    std::vector<std::int32_t> zeros;
+    std::vector<std::int32_t> ones;
+};
+
+// Storage that the recursion reuses, so that a step costs no allocation
+// once the run is under way: the vectors of lists no longer needed, kept
+// for the next lists to take, and the scratch of one step, which it uses
+// and is done with before its next call of primesOf.
+struct Scratch {
+    std::vector<std::vector<std::uint64_t>> spareWords;
+    InputCounts counts;
+    std::vector<std::uint32_t> firstCubes;
+    std::vector<std::uint32_t> secondCubes;
+    std::vector<std::uint64_t> cube;
+    std::vector<std::uint64_t> setSlots;
+    std::vector<std::uint8_t> common; // of the primes of a split's cofactors
+};
+
+// Vectors given back are kept up to this many, and only up to this many
+// words (128 KiB) each: 8 MiB at most lie idle, and most lists are small.
+constexpr std::size_t SPARE_MAX_LISTS = 64;
+constexpr std::size_t SPARE_MAX_WORDS = std::size_t{1} << 14;
+
 struct Engine {
     std::int64_t maxPrimes; // 0 for none
     WorkMeter* meter;
     Memo memo;
+    Scratch scratch;
 };
+
+// An empty list of shape, on the storage of a list given back when there
+// is one.
+CubeList takeList(Engine& engine, const CubeShape& shape)
+{
+    CubeList list;
+    list.shape = shape;
+    std::vector<std::vector<std::uint64_t>>& spare = engine.scratch.spareWords;
+    if (!spare.empty()) {
+        list.words.swap(spare.back());
+        spare.pop_back();
+    }
+    return list;
+}
+
+// Keeps the storage of list, whose cubes are no longer needed, for
+// takeList; list is left empty.
+void giveBack(Engine& engine, CubeList& list)
+{
+    std::vector<std::vector<std::uint64_t>>& spare = engine.scratch.spareWords;
+    const std::size_t capacity = list.words.capacity();
+    if (capacity != 0 && capacity <= SPARE_MAX_WORDS && spare.size() < SPARE_MAX_LISTS) {
+        list.words.clear();
+        spare.push_back(std::move(list.words)); // reserved whole: cannot throw
+    }
+    list.words = std::vector<std::uint64_t>{};
+}
 
 std::size_t wordCount(const CubeShape& shape)
 {
@@ -119,13 +182,12 @@ const std::uint64_t* solvedCube(const Solved& solved, std::size_t index)
 }
 
 // The primes as a list of their own.
-CubeList solvedList(Solved&& solved)
+CubeList solvedList(Engine& engine, Solved&& solved)
 {
     if (solved.kept == nullptr) {
         return std::move(solved.own);
     }
-    CubeList list;
-    list.shape = solved.own.shape;
+    CubeList list = takeList(engine, solved.own.shape);
     const std::uint64_t* first = solvedCube(solved, 0);
     list.words.assign(first, first + solved.count * static_cast<std::size_t>(list.shape.words));
     return list;
@@ -143,17 +205,6 @@ bool wordsEqual(const std::uint64_t* a, const std::uint64_t* b, std::size_t word
     return true;
 }
 
-void appendCube(CubeList& list, const std::uint64_t* cube)
-{
-    list.words.insert(list.words.end(), cube, cube + wordCount(list.shape));
-}
-
-// How often an input is bound to 0 and to 1 over a cover.
-struct InputCounts {
-    std::vector<std::int32_t> zeros;
-    std::vector<std::int32_t> ones;
-};
-
 // Adds 1 to counts[first + i] for each input i whose low bit is set in
 // literals, visiting the set bits only.
 void addLiterals(std::vector<std::int32_t>& counts, std::int32_t first, std::uint64_t literals)
@@ -164,10 +215,10 @@ void addLiterals(std::vector<std::int32_t>& counts, std::int32_t first, std::uin
     }
 }
 
-InputCounts countLiterals(const CubeList& cover, WorkMeter& meter)
+// Fills counts for cover.
+void countLiterals(const CubeList& cover, InputCounts& counts, WorkMeter& meter)
 {
     const CubeShape& shape = cover.shape;
-    InputCounts counts;
     counts.zeros.assign(static_cast<std::size_t>(shape.inputs), 0);
     counts.ones.assign(static_cast<std::size_t>(shape.inputs), 0);
     const std::size_t count = cubeCount(cover);
@@ -187,7 +238,6 @@ InputCounts countLiterals(const CubeList& cover, WorkMeter& meter)
         }
     }
     tickMeter(meter, static_cast<std::int64_t>(count) * shape.inputs);
-    return counts;
 }
 
 // The input to split on: the one bound in the most cubes, and of those the
@@ -215,10 +265,9 @@ std::int32_t pickSplitInput(const InputCounts& counts)
 
 // The cubes of cover that may take value (CODE_ZERO or CODE_ONE) at input,
 // with input made free.
-CubeList cofactor(const CubeList& cover, std::int32_t input, std::uint64_t value)
+CubeList cofactor(Engine& engine, const CubeList& cover, std::int32_t input, std::uint64_t value)
 {
-    CubeList result;
-    result.shape = cover.shape;
+    CubeList result = takeList(engine, cover.shape);
     result.words.reserve(cover.words.size());
     const std::size_t count = cubeCount(cover);
     for (std::size_t index = 0; index < count; ++index) {
@@ -235,27 +284,27 @@ CubeList cofactor(const CubeList& cover, std::int32_t input, std::uint64_t value
 // cube inside another either. Two cubes bound to value, or two free ones,
 // compare after freeing input as before, so only a free cube can have come
 // inside a bound one.
-CubeList maximalCofactor(const CubeList& cover, std::int32_t input, std::uint64_t value,
-                         WorkMeter& meter)
+CubeList maximalCofactor(Engine& engine, const CubeList& cover, std::int32_t input,
+                         std::uint64_t value)
 {
     const CubeShape& shape = cover.shape;
-    CubeList result;
-    result.shape = shape;
+    CubeList result = takeList(engine, shape);
     result.words.reserve(cover.words.size());
-    std::vector<std::size_t> freeCubes;
+    std::vector<std::uint32_t>& freeCubes = engine.scratch.firstCubes;
+    freeCubes.clear();
     const std::size_t count = cubeCount(cover);
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint64_t* cube = cubeAt(cover, index);
         const std::uint64_t code = inputCode(cube, input);
         if (code == CODE_DASH) {
-            freeCubes.push_back(index);
+            freeCubes.push_back(static_cast<std::uint32_t>(index));
         } else if (code == value) {
             appendCube(result, cube);
             setInputCode(cubeAt(result, cubeCount(result) - 1), input, CODE_DASH);
         }
     }
     const std::size_t boundCount = cubeCount(result);
-    for (const std::size_t index : freeCubes) {
+    for (const std::uint32_t index : freeCubes) {
         const std::uint64_t* cube = cubeAt(cover, index);
         bool inside = false;
         for (std::size_t bound = 0; bound < boundCount && !inside; ++bound) {
@@ -265,36 +314,39 @@ CubeList maximalCofactor(const CubeList& cover, std::int32_t input, std::uint64_
             appendCube(result, cube);
         }
     }
-    tickMeter(meter, static_cast<std::int64_t>((freeCubes.size() * boundCount + count) *
-                                               wordCount(shape)));
+    tickMeter(*engine.meter, static_cast<std::int64_t>((freeCubes.size() * boundCount + count) *
+                                                       wordCount(shape)));
     return result;
 }
 
 // A cover of F_x AND F_x' for a binate input x: the cubes free in x, and
 // the non-empty intersections of a cube with x and one with x'.
-CubeList cofactorProduct(const CubeList& cover, std::int32_t input, WorkMeter& meter)
+CubeList cofactorProduct(Engine& engine, const CubeList& cover, std::int32_t input)
 {
+    WorkMeter& meter = *engine.meter;
     const CubeShape& shape = cover.shape;
     const std::size_t words = wordCount(shape);
-    CubeList result;
-    result.shape = shape;
-    std::vector<std::size_t> withOne;
-    std::vector<std::size_t> withZero;
+    CubeList result = takeList(engine, shape);
+    std::vector<std::uint32_t>& withOne = engine.scratch.firstCubes;
+    std::vector<std::uint32_t>& withZero = engine.scratch.secondCubes;
+    withOne.clear();
+    withZero.clear();
     const std::size_t count = cubeCount(cover);
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint64_t code = inputCode(cubeAt(cover, index), input);
         if (code == CODE_DASH) {
             appendCube(result, cubeAt(cover, index));
         } else if (code == CODE_ONE) {
-            withOne.push_back(index);
+            withOne.push_back(static_cast<std::uint32_t>(index));
         } else {
-            withZero.push_back(index);
+            withZero.push_back(static_cast<std::uint32_t>(index));
         }
     }
-    std::vector<std::uint64_t> meet(words);
-    for (const std::size_t one : withOne) {
+    std::vector<std::uint64_t>& meet = engine.scratch.cube;
+    meet.resize(words);
+    for (const std::uint32_t one : withOne) {
         const std::uint64_t* a = cubeAt(cover, one);
-        for (const std::size_t zero : withZero) {
+        for (const std::uint32_t zero : withZero) {
             const std::uint64_t* b = cubeAt(cover, zero);
             for (std::size_t word = 0; word < words; ++word) {
                 meet[word] = a[word] & b[word];
@@ -330,16 +382,22 @@ bool meetsPreferred(std::size_t ones, std::size_t zeros, std::size_t withOne, st
 }
 
 // The primes of G from those of the two cofactors: the largest of the
-// non-empty meets p n q.
-CubeList maximalMeets(const Solved& one, const Solved& zero, WorkMeter& meter)
+// non-empty meets p n q. Marks in common (one's primes, then zero's) the
+// primes that are primes of G too: such a prime p is a largest meet p' n q
+// and lies inside p', so it is p' (both are primes of F_x), and p = p n q.
+CubeList maximalMeets(Engine& engine, const Solved& one, const Solved& zero,
+                      std::vector<std::uint8_t>& common)
 {
+    WorkMeter& meter = *engine.meter;
     const CubeShape& shape = one.own.shape;
     const std::size_t words = wordCount(shape);
-    CubeList result;
-    result.shape = shape;
-    std::vector<std::uint64_t> meet(words);
+    CubeList result = takeList(engine, shape);
+    std::vector<std::uint64_t>& meet = engine.scratch.cube;
+    meet.resize(words);
+    const std::size_t oneCount = solvedCount(one);
     const std::size_t zeroCount = solvedCount(zero);
-    for (std::size_t p = 0; p < solvedCount(one); ++p) {
+    common.assign(oneCount + zeroCount, 0);
+    for (std::size_t p = 0; p < oneCount; ++p) {
         const std::uint64_t* a = solvedCube(one, p);
         for (std::size_t q = 0; q < zeroCount; ++q) {
             const std::uint64_t* b = solvedCube(zero, q);
@@ -348,6 +406,10 @@ CubeList maximalMeets(const Solved& one, const Solved& zero, WorkMeter& meter)
             }
             if (inputsNonEmpty(shape, meet.data()) && outputsNonEmpty(shape, meet.data())) {
                 appendCube(result, meet.data());
+                common[p] =
+                    static_cast<std::uint8_t>(common[p] | wordsEqual(meet.data(), a, words));
+                common[oneCount + q] = static_cast<std::uint8_t>(common[oneCount + q] |
+                                                                 wordsEqual(meet.data(), b, words));
             }
         }
         tickMeter(meter, static_cast<std::int64_t>(zeroCount * words));
@@ -367,63 +429,88 @@ std::uint64_t cubeHash(const std::uint64_t* cube, std::size_t words)
     return hash;
 }
 
-// An open-addressing set of the cubes of one list, by index.
+// A slot of a table that holds its entry's hash tag (the hash's high 32
+// bits) above the entry's number + 1, or 0 for an empty slot: a probe
+// compares tags in the table and reads an entry only when they agree.
+constexpr std::uint64_t SLOT_ENTRY_BITS = 0xFFFF'FFFFu;
+
+std::uint64_t hashTag(std::uint64_t hash)
+{
+    return hash & ~SLOT_ENTRY_BITS;
+}
+
+// An open-addressing set of the cubes of one list, by index, in the
+// engine's scratch: one set at a time.
 struct CubeSet {
     const CubeList* list;
-    std::vector<std::uint32_t> slots; // index + 1; 0 for an empty slot
+    const std::uint64_t* slots;
     std::size_t mask;
 };
 
-CubeSet makeCubeSet(const CubeList& list, WorkMeter& meter)
+CubeSet makeCubeSet(Engine& engine, const CubeList& list)
 {
     const std::size_t count = cubeCount(list);
     std::size_t size = 4;
     while (size < 2 * count) {
         size *= 2;
     }
-    CubeSet set{&list, std::vector<std::uint32_t>(size, 0), size - 1};
+    std::vector<std::uint64_t>& slots = engine.scratch.setSlots;
+    slots.assign(size, 0);
+    const std::size_t mask = size - 1;
     const std::size_t words = wordCount(list.shape);
     for (std::size_t index = 0; index < count; ++index) {
-        std::size_t slot =
-            static_cast<std::size_t>(cubeHash(cubeAt(list, index), words)) & set.mask;
-        while (set.slots[slot] != 0) {
-            slot = (slot + 1) & set.mask;
+        const std::uint64_t hash = cubeHash(cubeAt(list, index), words);
+        std::size_t slot = static_cast<std::size_t>(hash) & mask;
+        while (slots[slot] != 0) {
+            slot = (slot + 1) & mask;
         }
-        set.slots[slot] = static_cast<std::uint32_t>(index + 1);
+        slots[slot] = hashTag(hash) | (index + 1);
     }
-    tickMeter(meter, static_cast<std::int64_t>(count * words));
-    return set;
+    tickMeter(*engine.meter, static_cast<std::int64_t>(count * words));
+    return CubeSet{&list, slots.data(), mask};
 }
 
 bool setHolds(const CubeSet& set, const std::uint64_t* cube)
 {
     const std::size_t words = wordCount(set.list->shape);
-    std::size_t slot = static_cast<std::size_t>(cubeHash(cube, words)) & set.mask;
-    while (set.slots[slot] != 0) {
-        const std::uint64_t* member = cubeAt(*set.list, set.slots[slot] - 1);
-        if (wordsEqual(cube, member, words)) {
+    const std::uint64_t hash = cubeHash(cube, words);
+    const std::uint64_t tag = hashTag(hash);
+    for (std::size_t slot = static_cast<std::size_t>(hash) & set.mask; set.slots[slot] != 0;
+         slot = (slot + 1) & set.mask) {
+        const std::uint64_t held = set.slots[slot];
+        if (hashTag(held) == tag &&
+            wordsEqual(cube,
+                       cubeAt(*set.list, static_cast<std::size_t>(held & SLOT_ENTRY_BITS) - 1),
+                       words)) {
             return true;
         }
-        slot = (slot + 1) & set.mask;
     }
     return false;
 }
 
-// Appends x.p (value CODE_ONE) or x'.p (CODE_ZERO) for every p of primes
-// that common is without. common may index the first cubes of result: it
-// reads them through the list, wherever the list has moved them.
-void appendBound(CubeList& result, const Solved& primes, const CubeSet& common, std::int32_t input,
-                 std::uint64_t value, WorkMeter& meter)
+// Appends to common, for each of primes, whether set holds it.
+void markCommon(const Solved& primes, const CubeSet& set, std::vector<std::uint8_t>& common,
+                WorkMeter& meter)
 {
     const std::size_t count = solvedCount(primes);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::uint64_t* prime = solvedCube(primes, index);
-        if (!setHolds(common, prime)) {
-            appendCube(result, prime);
+        common.push_back(setHolds(set, solvedCube(primes, index)) ? 1 : 0);
+    }
+    tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.own.shape)));
+}
+
+// Appends x.p (value CODE_ONE) or x'.p (CODE_ZERO) for every p of primes
+// not marked in common (a mark for each prime, in their order).
+void appendBound(CubeList& result, const Solved& primes, const std::uint8_t* common,
+                 std::int32_t input, std::uint64_t value)
+{
+    const std::size_t count = solvedCount(primes);
+    for (std::size_t index = 0; index < count; ++index) {
+        if (common[index] == 0) {
+            appendCube(result, solvedCube(primes, index));
             setInputCode(cubeAt(result, cubeCount(result) - 1), input, value);
         }
     }
-    tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.own.shape)));
 }
 
 Solved primesOf(Engine& engine, CubeList&& cover);
@@ -454,7 +541,8 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
     if (first == count) {
         return false;
     }
-    std::vector<std::uint64_t> full(wordCount(shape), 0);
+    std::vector<std::uint64_t>& full = engine.scratch.cube;
+    full.resize(wordCount(shape));
     makeInputUniverse(shape, full.data());
     for (std::size_t index = first; index < count; ++index) {
         const std::uint64_t* cube = cubeAt(cover, index);
@@ -467,29 +555,34 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
     if (!outputsNonEmpty(shape, full.data())) {
         return false;
     }
-    CubeList rest;
-    rest.shape = shape;
+    // full lies in the scratch, which the call below reuses.
+    CubeList fullCube = takeList(engine, shape);
+    appendCube(fullCube, full.data());
+    const std::uint64_t* outputs = cubeAt(fullCube, 0);
+    CubeList rest = takeList(engine, shape);
+    rest.words.reserve(cover.words.size());
     for (std::size_t index = 0; index < count; ++index) {
         appendCube(rest, cubeAt(cover, index));
         std::uint64_t* cube = cubeAt(rest, cubeCount(rest) - 1);
         for (std::int32_t word = shape.inputWords; word < shape.words; ++word) {
-            cube[word] &= ~full[static_cast<std::size_t>(word)];
+            cube[word] &= ~outputs[word];
         }
     }
     keepMaximalCubes(rest, *engine.meter);
-    result = solvedList(primesOf(engine, std::move(rest)));
+    result = solvedList(engine, primesOf(engine, std::move(rest)));
     bool freePrime = false;
     const std::size_t primeCount = cubeCount(result);
     for (std::size_t index = 0; index < primeCount; ++index) {
         std::uint64_t* prime = cubeAt(result, index);
         freePrime = freePrime || inputsFree(shape, prime);
         for (std::int32_t word = shape.inputWords; word < shape.words; ++word) {
-            prime[word] |= full[static_cast<std::size_t>(word)];
+            prime[word] |= outputs[word];
         }
     }
     if (!freePrime) {
-        appendCube(result, full.data());
+        appendCube(result, outputs);
     }
+    giveBack(engine, fullCube);
     return true;
 }
 
@@ -500,9 +593,9 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
 // m.(primes(d u R) - primes(R)). Splitting on them one by one instead costs
 // a call for each, and on a sparse cover, where most literals are of one
 // cube only, the calls multiply.
-CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
-                           const InputCounts& counts)
+CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t input)
 {
+    const InputCounts& counts = engine.scratch.counts;
     const CubeShape& shape = cover.shape;
     const std::size_t count = cubeCount(cover);
     std::size_t owner = 0;
@@ -521,10 +614,8 @@ CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t i
     }
     // R keeps the parent's lack of contained cubes; d can only come to
     // contain cubes of R (a cube of R containing d would contain c).
-    CubeList rest;
-    rest.shape = shape;
-    CubeList widened;
-    widened.shape = shape;
+    CubeList rest = takeList(engine, shape);
+    CubeList widened = takeList(engine, shape);
     appendCube(widened, freed.data());
     for (std::size_t index = 0; index < count; ++index) {
         if (index != owner) {
@@ -535,9 +626,9 @@ CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t i
         }
     }
     tickMeter(*engine.meter, static_cast<std::int64_t>(count * wordCount(shape)));
-    CubeList result = solvedList(primesOf(engine, std::move(rest)));
-    const CubeSet common = makeCubeSet(result, *engine.meter);
-    const Solved primes = primesOf(engine, std::move(widened));
+    Solved primes = primesOf(engine, std::move(widened));
+    CubeList result = solvedList(engine, primesOf(engine, std::move(rest)));
+    const CubeSet common = makeCubeSet(engine, result);
     const std::size_t wideCount = solvedCount(primes);
     for (std::size_t index = 0; index < wideCount; ++index) {
         if (setHolds(common, solvedCube(primes, index))) {
@@ -550,47 +641,56 @@ CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t i
         }
     }
     tickMeter(*engine.meter, static_cast<std::int64_t>(wideCount * wordCount(shape)));
+    giveBack(engine, primes.own);
     return result;
 }
 
 // Every prime of cover split on input: the primes of G, then those of the
 // cofactors that G lacks, with input bound again.
-CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input,
-                     const InputCounts& counts)
+CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input)
 {
+    // The counts lie in the scratch, which the calls below reuse.
     const auto at = static_cast<std::size_t>(input);
-    if (counts.zeros[at] + counts.ones[at] == 1) {
-        return ownLiteralsPrimes(engine, cover, input, counts);
+    const auto withZero = static_cast<std::size_t>(engine.scratch.counts.zeros[at]);
+    const auto withOne = static_cast<std::size_t>(engine.scratch.counts.ones[at]);
+    if (withZero + withOne == 1) {
+        return ownLiteralsPrimes(engine, cover, input);
     }
-    const bool binate = counts.zeros[at] > 0 && counts.ones[at] > 0;
     CubeList result;
-    if (binate) {
-        const Solved one = primesOf(engine, maximalCofactor(cover, input, CODE_ONE, *engine.meter));
-        const Solved zero =
-            primesOf(engine, maximalCofactor(cover, input, CODE_ZERO, *engine.meter));
-        if (meetsPreferred(solvedCount(one), solvedCount(zero),
-                           static_cast<std::size_t>(counts.ones[at]),
-                           static_cast<std::size_t>(counts.zeros[at]))) {
-            result = maximalMeets(one, zero, *engine.meter);
+    if (withZero > 0 && withOne > 0) {
+        Solved one = primesOf(engine, maximalCofactor(engine, cover, input, CODE_ONE));
+        Solved zero = primesOf(engine, maximalCofactor(engine, cover, input, CODE_ZERO));
+        std::vector<std::uint8_t>& common = engine.scratch.common;
+        if (meetsPreferred(solvedCount(one), solvedCount(zero), withOne, withZero)) {
+            result = maximalMeets(engine, one, zero, common);
         } else {
-            result = solvedList(primesOf(engine, cofactorProduct(cover, input, *engine.meter)));
+            result = solvedList(engine, primesOf(engine, cofactorProduct(engine, cover, input)));
+            const CubeSet set = makeCubeSet(engine, result);
+            common.clear();
+            markCommon(one, set, common, *engine.meter);
+            markCommon(zero, set, common, *engine.meter);
         }
-        const CubeSet common = makeCubeSet(result, *engine.meter);
         result.words.reserve(result.words.size() +
                              (solvedCount(one) + solvedCount(zero)) * wordCount(cover.shape));
-        appendBound(result, one, common, input, CODE_ONE, *engine.meter);
-        appendBound(result, zero, common, input, CODE_ZERO, *engine.meter);
+        appendBound(result, one, common.data(), input, CODE_ONE);
+        appendBound(result, zero, common.data() + solvedCount(one), input, CODE_ZERO);
+        giveBack(engine, one.own);
+        giveBack(engine, zero.own);
         return result;
     }
     // Bound one way only: the other cofactor is the cubes free at input, and
     // it is G.
-    const std::uint64_t value = counts.ones[at] > 0 ? CODE_ONE : CODE_ZERO;
+    const std::uint64_t value = withOne > 0 ? CODE_ONE : CODE_ZERO;
+    Solved primes = primesOf(engine, maximalCofactor(engine, cover, input, value));
     result = solvedList(
-        primesOf(engine, cofactor(cover, input, value == CODE_ONE ? CODE_ZERO : CODE_ONE)));
-    const CubeSet common = makeCubeSet(result, *engine.meter);
-    const Solved primes = primesOf(engine, maximalCofactor(cover, input, value, *engine.meter));
+        engine,
+        primesOf(engine, cofactor(engine, cover, input, value == CODE_ONE ? CODE_ZERO : CODE_ONE)));
+    std::vector<std::uint8_t>& common = engine.scratch.common;
+    common.clear();
+    markCommon(primes, makeCubeSet(engine, result), common, *engine.meter);
     result.words.reserve(result.words.size() + solvedCount(primes) * wordCount(cover.shape));
-    appendBound(result, primes, common, input, value, *engine.meter);
+    appendBound(result, primes, common.data(), input, value);
+    giveBack(engine, primes.own);
     return result;
 }
 
@@ -643,13 +743,6 @@ void sortByWords(CubeList& cover, WorkMeter& meter)
     cover.words.swap(sorted);
 }
 
-constexpr std::uint64_t SLOT_ENTRY_BITS = 0xFFFF'FFFFu;
-
-std::uint64_t hashTag(std::uint64_t hash)
-{
-    return hash & ~SLOT_ENTRY_BITS;
-}
-
 // The memo's entry for cover (sorted by words), or none.
 const MemoEntry* findSolved(const Memo& memo, const CubeList& cover, std::uint64_t hash)
 {
@@ -665,7 +758,7 @@ const MemoEntry* findSolved(const Memo& memo, const CubeList& cover, std::uint64
             continue;
         }
         const MemoEntry& entry = memo.entries[static_cast<std::size_t>(held & SLOT_ENTRY_BITS) - 1];
-        if (entry.hash == hash && entry.coverWords == cover.words.size() &&
+        if (entry.coverWords == cover.words.size() &&
             wordsEqual(cover.words.data(), entry.cover, entry.coverWords)) {
             return &entry;
         }
@@ -673,11 +766,10 @@ const MemoEntry* findSolved(const Memo& memo, const CubeList& cover, std::uint64
     return nullptr;
 }
 
-// Puts entry number index into the memo's table.
-void placeEntry(Memo& memo, std::size_t index)
+// Puts entry number index, of hash hash, into the memo's table.
+void placeEntry(Memo& memo, std::size_t index, std::uint64_t hash)
 {
     const std::size_t mask = memo.slots.size() - 1;
-    const std::uint64_t hash = memo.entries[index].hash;
     std::size_t slot = static_cast<std::size_t>(hash) & mask;
     while (memo.slots[slot] != 0) {
         slot = (slot + 1) & mask;
@@ -693,7 +785,8 @@ void makeRoom(Memo& memo)
     }
     memo.slots.assign(std::max(MEMO_FIRST_SLOTS, 2 * memo.slots.size()), 0);
     for (std::size_t index = 0; index < memo.entries.size(); ++index) {
-        placeEntry(memo, index);
+        const MemoEntry& entry = memo.entries[index];
+        placeEntry(memo, index, cubeHash(entry.cover, entry.coverWords));
     }
 }
 
@@ -701,16 +794,21 @@ Solved memoSolved(const MemoEntry& entry, const CubeShape& shape)
 {
     Solved solved;
     solved.own.shape = shape;
-    solved.kept = entry.primes;
+    solved.kept = entry.cover + entry.coverWords;
     solved.count = entry.primeCount;
     return solved;
 }
 
-// Copies cover and primes into the memo, when there is room.
-Solved keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, CubeList primes)
+// Copies cover and primes into the memo, when there is room; gives back
+// cover, and primes once copied.
+Solved keepSolved(Engine& engine, CubeList& cover, std::uint64_t hash, CubeList&& primes)
 {
+    Memo& memo = engine.memo;
     const std::size_t words = cover.words.size() + primes.words.size();
-    if (memo.words + words > MEMO_MAX_WORDS) {
+    const std::size_t limit =
+        cubeCount(primes) <= MEMO_FEW_PRIMES ? MEMO_MAX_WORDS : MEMO_LARGE_ENTRY_WORDS;
+    if (memo.words + words > limit) {
+        giveBack(engine, cover);
         Solved solved;
         solved.own = std::move(primes);
         return solved;
@@ -725,11 +823,13 @@ Solved keepSolved(Memo& memo, const CubeList& cover, std::uint64_t hash, CubeLis
     block.insert(block.end(), cover.words.begin(), cover.words.end());
     block.insert(block.end(), primes.words.begin(), primes.words.end());
     memo.words += words;
-    const MemoEntry entry{hash, block.data() + at, cover.words.size(),
-                          block.data() + at + cover.words.size(), cubeCount(primes)};
+    const MemoEntry entry{block.data() + at, static_cast<std::uint32_t>(cover.words.size()),
+                          static_cast<std::uint32_t>(cubeCount(primes))};
     memo.entries.push_back(entry);
-    placeEntry(memo, memo.entries.size() - 1);
-    return memoSolved(entry, primes.shape);
+    placeEntry(memo, memo.entries.size() - 1, hash);
+    giveBack(engine, cover);
+    giveBack(engine, primes);
+    return memoSolved(entry, cover.shape);
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover);
@@ -747,10 +847,11 @@ Solved primesOf(Engine& engine, CubeList&& cover)
     const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
     const MemoEntry* entry = findSolved(engine.memo, cover, hash);
     if (entry != nullptr) {
+        giveBack(engine, cover);
         return memoSolved(*entry, cover.shape);
     }
     CubeList result = solvePrimes(engine, cover);
-    return keepSolved(engine.memo, cover, hash, std::move(result));
+    return keepSolved(engine, cover, hash, std::move(result));
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover)
@@ -758,11 +859,11 @@ CubeList solvePrimes(Engine& engine, const CubeList& cover)
     CubeList result;
     result.shape = cover.shape;
     if (!splitOffFullOutputs(engine, cover, result)) {
-        const InputCounts counts = countLiterals(cover, *engine.meter);
-        const std::int32_t input = pickSplitInput(counts);
+        countLiterals(cover, engine.scratch.counts, *engine.meter);
+        const std::int32_t input = pickSplitInput(engine.scratch.counts);
         // Two or more cubes, none inside another, none free in every input:
         // some input is bound.
-        result = splitPrimes(engine, cover, input, counts);
+        result = splitPrimes(engine, cover, input);
     }
     if (engine.maxPrimes > 0 && static_cast<std::int64_t>(cubeCount(result)) > engine.maxPrimes) {
         throw LimitReached{};
@@ -777,11 +878,12 @@ bool findCubePrimes(const CubeList& onAndDontCare, std::int64_t maxPrimes, WorkM
 {
     primes = CubeList{};
     primes.shape = onAndDontCare.shape;
-    Engine engine{maxPrimes, &meter, Memo{}};
+    Engine engine{maxPrimes, &meter, Memo{}, Scratch{}};
+    engine.scratch.spareWords.reserve(SPARE_MAX_LISTS);
     CubeList cover = onAndDontCare;
     keepMaximalCubes(cover, meter);
     try {
-        CubeList found = solvedList(primesOf(engine, std::move(cover)));
+        CubeList found = solvedList(engine, primesOf(engine, std::move(cover)));
         sortByText(found, meter);
         primes.words.swap(found.words);
     } catch (const LimitReached&) {
