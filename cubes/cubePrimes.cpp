@@ -112,8 +112,9 @@ struct Scratch {
     std::vector<std::uint32_t> firstCubes;
     std::vector<std::uint32_t> secondCubes;
     std::vector<std::uint64_t> cube;
-    std::vector<std::uint64_t> setSlots;
+    std::vector<std::uint32_t> setSlots;
     std::vector<std::uint8_t> common; // of the primes of a split's cofactors
+    MaximalScratch maximal;
 };
 
 // Vectors given back are kept up to this many, and only up to this many
@@ -358,7 +359,7 @@ CubeList cofactorProduct(Engine& engine, const CubeList& cover, std::int32_t inp
         }
         tickMeter(meter, static_cast<std::int64_t>(withZero.size() * words));
     }
-    keepMaximalCubes(result, meter);
+    keepMaximalCubes(result, meter, engine.scratch.maximal);
     return result;
 }
 
@@ -414,74 +415,83 @@ CubeList maximalMeets(Engine& engine, const Solved& one, const Solved& zero,
         }
         tickMeter(meter, static_cast<std::int64_t>(zeroCount * words));
     }
-    keepMaximalCubes(result, meter);
+    keepMaximalCubes(result, meter, engine.scratch.maximal);
     return result;
 }
 
-// A hash of a cube's words for the set of primes of G.
+// A hash of words words (a cube, or a whole sorted cover for the memo).
+// Each word is mixed with its position on its own and the results summed,
+// so that the words' multiplications do not wait for one another (a chain
+// through the words took 14 % of signet's run); the sum is mixed again so
+// that every bit reaches the low bits, which pick a table's slot.
 std::uint64_t cubeHash(const std::uint64_t* cube, std::size_t words)
 {
-    std::uint64_t hash = 0x9E37'79B9'7F4A'7C15u;
+    std::uint64_t hash = 0;
     for (std::size_t word = 0; word < words; ++word) {
-        hash = (hash ^ cube[word]) * 0xBF58'476D'1CE4'E5B9u;
-        hash ^= hash >> 31;
+        const std::uint64_t mixed =
+            (cube[word] + (word + 1) * 0x9E37'79B9'7F4A'7C15u) * 0xBF58'476D'1CE4'E5B9u;
+        hash += mixed ^ (mixed >> 31);
+    }
+    hash = (hash ^ (hash >> 32)) * 0x94D0'49BB'1331'11EBu;
+    return hash ^ (hash >> 29);
+}
+
+// A cheaper hash for the set of a split's primes, which hashes every prime
+// of the cofactors: the words times odd constants, summed. Its top bits,
+// which depend on every bit of every word, pick the slot.
+std::uint64_t setHash(const std::uint64_t* cube, std::size_t words)
+{
+    std::uint64_t hash = 0;
+    for (std::size_t word = 0; word < words; ++word) {
+        hash += cube[word] * ((2 * word + 1) * 0x9E37'79B9'7F4A'7C15u);
     }
     return hash;
 }
 
-// A slot of a table that holds its entry's hash tag (the hash's high 32
-// bits) above the entry's number + 1, or 0 for an empty slot: a probe
-// compares tags in the table and reads an entry only when they agree.
-constexpr std::uint64_t SLOT_ENTRY_BITS = 0xFFFF'FFFFu;
-
-std::uint64_t hashTag(std::uint64_t hash)
-{
-    return hash & ~SLOT_ENTRY_BITS;
-}
-
-// An open-addressing set of the cubes of one list, by index, in the
-// engine's scratch: one set at a time.
+// An open-addressing set of the cubes of one list, by index + 1 (0 for an
+// empty slot), in the engine's scratch: one set at a time.
 struct CubeSet {
     const CubeList* list;
-    const std::uint64_t* slots;
+    const std::uint32_t* slots;
+    std::uint32_t shift; // 64 - log2 of the slots
     std::size_t mask;
 };
+
+std::size_t setSlot(const CubeSet& set, const std::uint64_t* cube, std::size_t words)
+{
+    return static_cast<std::size_t>(setHash(cube, words) >> set.shift);
+}
 
 CubeSet makeCubeSet(Engine& engine, const CubeList& list)
 {
     const std::size_t count = cubeCount(list);
     std::size_t size = 4;
+    std::uint32_t bits = 2;
     while (size < 2 * count) {
         size *= 2;
+        ++bits;
     }
-    std::vector<std::uint64_t>& slots = engine.scratch.setSlots;
+    std::vector<std::uint32_t>& slots = engine.scratch.setSlots;
     slots.assign(size, 0);
-    const std::size_t mask = size - 1;
+    const CubeSet set{&list, slots.data(), 64 - bits, size - 1};
     const std::size_t words = wordCount(list.shape);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::uint64_t hash = cubeHash(cubeAt(list, index), words);
-        std::size_t slot = static_cast<std::size_t>(hash) & mask;
+        std::size_t slot = setSlot(set, cubeAt(list, index), words);
         while (slots[slot] != 0) {
-            slot = (slot + 1) & mask;
+            slot = (slot + 1) & set.mask;
         }
-        slots[slot] = hashTag(hash) | (index + 1);
+        slots[slot] = static_cast<std::uint32_t>(index + 1);
     }
     tickMeter(*engine.meter, static_cast<std::int64_t>(count * words));
-    return CubeSet{&list, slots.data(), mask};
+    return set;
 }
 
 bool setHolds(const CubeSet& set, const std::uint64_t* cube)
 {
     const std::size_t words = wordCount(set.list->shape);
-    const std::uint64_t hash = cubeHash(cube, words);
-    const std::uint64_t tag = hashTag(hash);
-    for (std::size_t slot = static_cast<std::size_t>(hash) & set.mask; set.slots[slot] != 0;
+    for (std::size_t slot = setSlot(set, cube, words); set.slots[slot] != 0;
          slot = (slot + 1) & set.mask) {
-        const std::uint64_t held = set.slots[slot];
-        if (hashTag(held) == tag &&
-            wordsEqual(cube,
-                       cubeAt(*set.list, static_cast<std::size_t>(held & SLOT_ENTRY_BITS) - 1),
-                       words)) {
+        if (wordsEqual(cube, cubeAt(*set.list, set.slots[slot] - 1), words)) {
             return true;
         }
     }
@@ -568,7 +578,7 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
             cube[word] &= ~outputs[word];
         }
     }
-    keepMaximalCubes(rest, *engine.meter);
+    keepMaximalCubes(rest, *engine.meter, engine.scratch.maximal);
     result = solvedList(engine, primesOf(engine, std::move(rest)));
     bool freePrime = false;
     const std::size_t primeCount = cubeCount(result);
@@ -603,24 +613,30 @@ CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t i
         ++owner;
     }
     const std::uint64_t* ownerCube = cubeAt(cover, owner);
-    std::vector<std::uint64_t> freed(ownerCube, ownerCube + shape.words);
-    std::vector<std::int32_t> own;
+    // d is c with its own literals freed; m is those literals with every
+    // other input free and every output bit set, so that m.p is m AND p.
+    CubeList masks = takeList(engine, shape);
+    appendCube(masks, ownerCube);
+    masks.words.resize(2 * wordCount(shape), ~std::uint64_t{0});
+    std::uint64_t* freed = cubeAt(masks, 0);
+    std::uint64_t* literals = cubeAt(masks, 1);
     for (std::int32_t other = 0; other < shape.inputs; ++other) {
         const auto at = static_cast<std::size_t>(other);
-        if (counts.zeros[at] + counts.ones[at] == 1 && inputCode(ownerCube, other) != CODE_DASH) {
-            own.push_back(other);
-            setInputCode(freed.data(), other, CODE_DASH);
+        const std::uint64_t code = inputCode(ownerCube, other);
+        if (counts.zeros[at] + counts.ones[at] == 1 && code != CODE_DASH) {
+            setInputCode(freed, other, CODE_DASH);
+            setInputCode(literals, other, code);
         }
     }
     // R keeps the parent's lack of contained cubes; d can only come to
     // contain cubes of R (a cube of R containing d would contain c).
     CubeList rest = takeList(engine, shape);
     CubeList widened = takeList(engine, shape);
-    appendCube(widened, freed.data());
+    appendCube(widened, freed);
     for (std::size_t index = 0; index < count; ++index) {
         if (index != owner) {
             appendCube(rest, cubeAt(cover, index));
-            if (!cubeContains(shape, freed.data(), cubeAt(cover, index))) {
+            if (!cubeContains(shape, freed, cubeAt(cover, index))) {
                 appendCube(widened, cubeAt(cover, index));
             }
         }
@@ -636,12 +652,13 @@ CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t i
         }
         appendCube(result, solvedCube(primes, index));
         std::uint64_t* prime = cubeAt(result, cubeCount(result) - 1);
-        for (const std::int32_t other : own) {
-            setInputCode(prime, other, inputCode(ownerCube, other));
+        for (std::int32_t word = 0; word < shape.words; ++word) {
+            prime[word] &= literals[word];
         }
     }
     tickMeter(*engine.meter, static_cast<std::int64_t>(wideCount * wordCount(shape)));
     giveBack(engine, primes.own);
+    giveBack(engine, masks);
     return result;
 }
 
@@ -741,6 +758,16 @@ void sortByWords(CubeList& cover, WorkMeter& meter)
         sorted.insert(sorted.end(), cubeAt(cover, index), cubeAt(cover, index) + words);
     }
     cover.words.swap(sorted);
+}
+
+// A slot of the memo's table holds its entry's hash tag (the hash's high 32
+// bits) above the entry's number + 1, or 0 for an empty slot: a probe
+// compares tags in the table and reads an entry only when they agree.
+constexpr std::uint64_t SLOT_ENTRY_BITS = 0xFFFF'FFFFu;
+
+std::uint64_t hashTag(std::uint64_t hash)
+{
+    return hash & ~SLOT_ENTRY_BITS;
 }
 
 // The memo's entry for cover (sorted by words), or none.
