@@ -53,7 +53,7 @@ struct LimitReached {
 // of words, found through an open-addressing table, so that the whole memo
 // is freed at once when a call returns or is cancelled. A block is filled
 // up to its capacity and never grows, so the words of an entry never move.
-// An entry's primes follow its cover; its hash is the cover's cubeHash.
+// An entry's primes follow its cover; its hash is the cover's coverHash.
 struct MemoEntry {
     const std::uint64_t* cover; // sorted by words
     std::uint32_t coverWords;
@@ -419,21 +419,37 @@ CubeList maximalMeets(Engine& engine, const Solved& one, const Solved& zero,
     return result;
 }
 
-// A hash of words words (a cube, or a whole sorted cover for the memo).
-// Each word is mixed with its position on its own and the results summed,
-// so that the words' multiplications do not wait for one another (a chain
-// through the words took 14 % of signet's run); the sum is mixed again so
-// that every bit reaches the low bits, which pick a table's slot.
-std::uint64_t cubeHash(const std::uint64_t* cube, std::size_t words)
+// A hash of a cover for the memo, the same in any order of its cubes, so
+// that it is taken before the sort and the memo's slot fetched while the
+// cubes are sorted. Each word is mixed with its place in its cube on its
+// own and the results summed, so that the words' multiplications do not
+// wait for one another (a chain through the words took 14 % of signet's
+// run); the sum is mixed again so that every bit reaches the low bits,
+// which pick the slot.
+std::uint64_t coverHash(const std::uint64_t* words, std::size_t count, std::size_t cubeWords)
 {
     std::uint64_t hash = 0;
-    for (std::size_t word = 0; word < words; ++word) {
-        const std::uint64_t mixed =
-            (cube[word] + (word + 1) * 0x9E37'79B9'7F4A'7C15u) * 0xBF58'476D'1CE4'E5B9u;
-        hash += mixed ^ (mixed >> 31);
+    for (std::size_t first = 0; first < count; first += cubeWords) {
+        for (std::size_t word = 0; word < cubeWords; ++word) {
+            const std::uint64_t mixed =
+                (words[first + word] + (word + 1) * 0x9E37'79B9'7F4A'7C15u) *
+                0xBF58'476D'1CE4'E5B9u;
+            hash += mixed ^ (mixed >> 31);
+        }
     }
     hash = (hash ^ (hash >> 32)) * 0x94D0'49BB'1331'11EBu;
     return hash ^ (hash >> 29);
+}
+
+// Asks for the cache line at address ahead of its use, where the compiler
+// offers a way to.
+void prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
 }
 
 // A cheaper hash for the set of a split's primes, which hashes every prime
@@ -804,8 +820,9 @@ void placeEntry(Memo& memo, std::size_t index, std::uint64_t hash)
     memo.slots[slot] = hashTag(hash) | (index + 1);
 }
 
-// The memo's table with room for one more entry, at most half full.
-void makeRoom(Memo& memo)
+// The memo's table with room for one more entry, at most half full; its
+// entries' cubes are of shape.
+void makeRoom(Memo& memo, const CubeShape& shape)
 {
     if (2 * (memo.entries.size() + 1) <= memo.slots.size()) {
         return;
@@ -813,7 +830,7 @@ void makeRoom(Memo& memo)
     memo.slots.assign(std::max(MEMO_FIRST_SLOTS, 2 * memo.slots.size()), 0);
     for (std::size_t index = 0; index < memo.entries.size(); ++index) {
         const MemoEntry& entry = memo.entries[index];
-        placeEntry(memo, index, cubeHash(entry.cover, entry.coverWords));
+        placeEntry(memo, index, coverHash(entry.cover, entry.coverWords, wordCount(shape)));
     }
 }
 
@@ -840,7 +857,7 @@ Solved keepSolved(Engine& engine, CubeList& cover, std::uint64_t hash, CubeList&
         solved.own = std::move(primes);
         return solved;
     }
-    makeRoom(memo);
+    makeRoom(memo, cover.shape);
     if (memo.blocks.empty() || memo.blocks.back().capacity() - memo.blocks.back().size() < words) {
         memo.blocks.emplace_back();
         memo.blocks.back().reserve(std::max(MEMO_BLOCK_WORDS, words));
@@ -870,8 +887,13 @@ Solved primesOf(Engine& engine, CubeList&& cover)
         solved.own = std::move(cover);
         return solved;
     }
+    const std::uint64_t hash =
+        coverHash(cover.words.data(), cover.words.size(), wordCount(cover.shape));
+    if (!engine.memo.slots.empty()) {
+        prefetch(
+            &engine.memo.slots[static_cast<std::size_t>(hash) & (engine.memo.slots.size() - 1)]);
+    }
     sortByWords(cover, *engine.meter);
-    const std::uint64_t hash = cubeHash(cover.words.data(), cover.words.size());
     const MemoEntry* entry = findSolved(engine.memo, cover, hash);
     if (entry != nullptr) {
         giveBack(engine, cover);
