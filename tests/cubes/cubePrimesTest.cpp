@@ -229,4 +229,46 @@ TEST(SortByText, PutsDashBeforeZeroBeforeOneAndInputsBeforeOutputs)
     EXPECT_EQ(sorted, cubeTexts(list));
 }
 
+// With one scratch passed to calls on lists large and small in turn, each
+// call keeps exactly its list's largest cubes: every non-empty cube lies
+// inside a survivor, no survivor inside another, and nothing else is kept.
+TEST(KeepMaximalCubes, KeepsTheLargestCubesWithAScratchReusedAcrossLists)
+{
+    std::mt19937 random(20270103);
+    MaximalScratch scratch;
+    WorkMeter meter = quietWorkMeter();
+    for (std::int32_t round = 0; round < 200; ++round) {
+        const auto inputs = static_cast<std::int32_t>(1 + round % 40);
+        const auto cubes = static_cast<std::int32_t>(round % 2 == 0 ? 60 : random() % 6);
+        const CubeList given = randomCover(random, inputs, 3, cubes, 0.5);
+        CubeList kept = given;
+        keepMaximalCubes(kept, meter, scratch);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", cover:\n"
+                                        << testing::PrintToString(cubeTexts(given)));
+        const CubeShape& shape = given.shape;
+        const std::size_t keptCount = cubeCount(kept);
+        for (std::size_t a = 0; a < keptCount; ++a) {
+            const std::uint64_t* cube = cubeAt(kept, a);
+            ASSERT_TRUE(inputsNonEmpty(shape, cube) && outputsNonEmpty(shape, cube));
+            for (std::size_t b = 0; b < keptCount; ++b) {
+                ASSERT_TRUE(a == b || !cubeContains(shape, cubeAt(kept, b), cube));
+            }
+        }
+        for (std::size_t index = 0; index < cubeCount(given); ++index) {
+            const std::uint64_t* cube = cubeAt(given, index);
+            if (!inputsNonEmpty(shape, cube) || !outputsNonEmpty(shape, cube)) {
+                continue;
+            }
+            bool inside = false;
+            for (std::size_t other = 0; other < keptCount && !inside; ++other) {
+                inside = cubeContains(shape, cubeAt(kept, other), cube);
+            }
+            ASSERT_TRUE(inside);
+        }
+        CubeList fresh = given;
+        keepMaximalCubes(fresh, meter);
+        EXPECT_EQ(cubeTexts(fresh), cubeTexts(kept));
+    }
+}
+
 } // namespace
