@@ -17,13 +17,13 @@
 // two calls, not three.
 //
 // For a binate x, the primes of G may also come as the largest meets of the
-// cofactors' primes, when those are few (meetsPreferred). Literals that
-// only one cube binds are split on all at once (ownLiteralsPrimes). Before
+// cofactors' primes, when those are few (meetsPreferred). Before
 // splitting, the outputs that a cube with every input free lists are set
 // aside: every prime lists them, so the rest is solved without them (see
-// splitOffFullOutputs). Leaves: no cube, and one cube. Solved sub-covers
-// are remembered (Memo). bench/README.md has the measurements behind each
-// choice.
+// splitOffFullOutputs). Leaves: no cube, one cube, and cubes that bind
+// disjoint sets of inputs, whose primes are products of some of them
+// (disjointPrimes). Solved sub-covers are remembered (Memo). bench/README.md
+// has the measurements behind each choice.
 
 #include "cubePrimes.h"
 
@@ -115,6 +115,7 @@ struct Scratch {
     std::vector<std::uint32_t> setSlots;
     std::vector<std::uint8_t> common; // of the primes of a split's cofactors
     MaximalScratch maximal;
+    std::vector<std::uint64_t> frames; // of disjointPrimes' walk
 };
 
 // Vectors given back are kept up to this many, and only up to this many
@@ -514,6 +515,17 @@ bool setHolds(const CubeSet& set, const std::uint64_t* cube)
     return false;
 }
 
+// Whether outputs (words words of outputs) and among share an output.
+bool hasOutputIn(const std::uint64_t* outputs, const std::uint64_t* among, std::size_t words)
+{
+    for (std::size_t word = 0; word < words; ++word) {
+        if ((outputs[word] & among[word]) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Appends to common, for each of primes, whether set holds it.
 void markCommon(const Solved& primes, const CubeSet& set, std::vector<std::uint8_t>& common,
                 WorkMeter& meter)
@@ -612,69 +624,81 @@ bool splitOffFullOutputs(Engine& engine, const CubeList& cover, CubeList& result
     return true;
 }
 
-// Every prime of cover split on all the literals of one cube c that no other
-// cube binds (input among them), at once: with m their product and c = m.d,
-// a prime binding some but not all of them would lie inside the other
-// cubes R alone, which do not depend on them, so primes(F) = primes(R) u
-// m.(primes(d u R) - primes(R)). Splitting on them one by one instead costs
-// a call for each, and on a sparse cover, where most literals are of one
-// cube only, the calls multiply.
-CubeList ownLiteralsPrimes(Engine& engine, const CubeList& cover, std::int32_t input)
+// Every prime of a cover in which no input is bound by two cubes, directly.
+// For such cubes c_1..c_k (none free in every input, so each has a literal)
+// a cube P lies inside a union of some of them only when it lies inside one
+// (a point of P outside each can be put together input by input, since they
+// bind disjoint inputs). So (P, O) is an implicant when each output of O is
+// listed by a c_i containing P, and a prime is (AND of c_i for i in S, the
+// union of their outputs) for a set S of cubes each of which lists an
+// output that no other cube of S lists: without one, dropping it gives a
+// larger cube with the same outputs. Every subset of such an S is one too,
+// so a walk over the cubes in order that adds a cube only while every
+// member keeps an output of its own meets each S once. This replaced the
+// split on all the literals of one cube at once (primes(F) = primes(R) u
+// m.(primes(d u R) - primes(R)) for c = m.d and R the other cubes), which
+// met the same covers over a whole tree of calls: signet 0.89 s to 0.81 s.
+CubeList disjointPrimes(Engine& engine, const CubeList& cover)
 {
-    const InputCounts& counts = engine.scratch.counts;
     const CubeShape& shape = cover.shape;
     const std::size_t count = cubeCount(cover);
-    std::size_t owner = 0;
-    while (inputCode(cubeAt(cover, owner), input) == CODE_DASH) {
-        ++owner;
-    }
-    const std::uint64_t* ownerCube = cubeAt(cover, owner);
-    // d is c with its own literals freed; m is those literals with every
-    // other input free and every output bit set, so that m.p is m AND p.
-    CubeList masks = takeList(engine, shape);
-    appendCube(masks, ownerCube);
-    masks.words.resize(2 * wordCount(shape), ~std::uint64_t{0});
-    std::uint64_t* freed = cubeAt(masks, 0);
-    std::uint64_t* literals = cubeAt(masks, 1);
-    for (std::int32_t other = 0; other < shape.inputs; ++other) {
-        const auto at = static_cast<std::size_t>(other);
-        const std::uint64_t code = inputCode(ownerCube, other);
-        if (counts.zeros[at] + counts.ones[at] == 1 && code != CODE_DASH) {
-            setInputCode(freed, other, CODE_DASH);
-            setInputCode(literals, other, code);
-        }
-    }
-    // R keeps the parent's lack of contained cubes; d can only come to
-    // contain cubes of R (a cube of R containing d would contain c).
-    CubeList rest = takeList(engine, shape);
-    CubeList widened = takeList(engine, shape);
-    appendCube(widened, freed);
-    for (std::size_t index = 0; index < count; ++index) {
-        if (index != owner) {
-            appendCube(rest, cubeAt(cover, index));
-            if (!cubeContains(shape, freed, cubeAt(cover, index))) {
-                appendCube(widened, cubeAt(cover, index));
+    const auto inputWords = static_cast<std::size_t>(shape.inputWords);
+    const auto outputWords = static_cast<std::size_t>(shape.outputWords);
+    // A frame a depth: the meet of the chosen cubes' inputs, then the
+    // outputs listed once among them, then those listed twice or more.
+    const std::size_t frameWords = inputWords + 2 * outputWords;
+    std::vector<std::uint64_t>& frames = engine.scratch.frames;
+    frames.assign((count + 1) * frameWords, 0);
+    makeInputUniverse(shape, frames.data());
+    std::vector<std::uint32_t>& chosen = engine.scratch.firstCubes;
+    std::vector<std::uint32_t>& next = engine.scratch.secondCubes;
+    chosen.assign(count, 0);
+    next.assign(count + 1, 0);
+    CubeList result = takeList(engine, shape);
+    std::size_t depth = 0;
+    while (true) {
+        if (next[depth] == count) {
+            if (depth == 0) {
+                break;
             }
-        }
-    }
-    tickMeter(*engine.meter, static_cast<std::int64_t>(count * wordCount(shape)));
-    Solved primes = primesOf(engine, std::move(widened));
-    CubeList result = solvedList(engine, primesOf(engine, std::move(rest)));
-    const CubeSet common = makeCubeSet(engine, result);
-    const std::size_t wideCount = solvedCount(primes);
-    for (std::size_t index = 0; index < wideCount; ++index) {
-        if (setHolds(common, solvedCube(primes, index))) {
+            --depth;
             continue;
         }
-        appendCube(result, solvedCube(primes, index));
-        std::uint64_t* prime = cubeAt(result, cubeCount(result) - 1);
-        for (std::int32_t word = 0; word < shape.words; ++word) {
-            prime[word] &= literals[word];
+        const std::uint32_t index = next[depth]++;
+        const std::uint64_t* cube = cubeAt(cover, index);
+        const std::uint64_t* frame = frames.data() + depth * frameWords;
+        std::uint64_t* deeper = frames.data() + (depth + 1) * frameWords;
+        for (std::size_t word = 0; word < inputWords; ++word) {
+            deeper[word] = frame[word] & cube[word];
         }
+        for (std::size_t word = 0; word < outputWords; ++word) {
+            const std::uint64_t outputs = cube[inputWords + word];
+            const std::uint64_t once = frame[inputWords + word];
+            const std::uint64_t twice = frame[inputWords + outputWords + word];
+            deeper[inputWords + outputWords + word] = twice | (once & outputs);
+            deeper[inputWords + word] = (once | outputs) & ~(twice | (once & outputs));
+        }
+        const std::uint64_t* onceNow = deeper + inputWords;
+        bool ownOutputs = hasOutputIn(cube + inputWords, onceNow, outputWords);
+        for (std::size_t member = 0; member < depth && ownOutputs; ++member) {
+            ownOutputs =
+                hasOutputIn(cubeAt(cover, chosen[member]) + inputWords, onceNow, outputWords);
+        }
+        tickMeter(*engine.meter, static_cast<std::int64_t>((depth + 1) * outputWords + 1));
+        if (!ownOutputs) {
+            continue;
+        }
+        for (std::size_t word = 0; word < inputWords; ++word) {
+            result.words.push_back(deeper[word]);
+        }
+        for (std::size_t word = 0; word < outputWords; ++word) {
+            result.words.push_back(deeper[inputWords + word] |
+                                   deeper[inputWords + outputWords + word]);
+        }
+        chosen[depth] = index;
+        ++depth;
+        next[depth] = index + 1;
     }
-    tickMeter(*engine.meter, static_cast<std::int64_t>(wideCount * wordCount(shape)));
-    giveBack(engine, primes.own);
-    giveBack(engine, masks);
     return result;
 }
 
@@ -686,8 +710,9 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input)
     const auto at = static_cast<std::size_t>(input);
     const auto withZero = static_cast<std::size_t>(engine.scratch.counts.zeros[at]);
     const auto withOne = static_cast<std::size_t>(engine.scratch.counts.ones[at]);
+    // input is bound in the most cubes: in one, then no input is in two.
     if (withZero + withOne == 1) {
-        return ownLiteralsPrimes(engine, cover, input);
+        return disjointPrimes(engine, cover);
     }
     CubeList result;
     if (withZero > 0 && withOne > 0) {
