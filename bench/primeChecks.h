@@ -1,0 +1,83 @@
+#pragma once
+
+// The checks of pimgen-check-primes: whether a list of rows (c, O), input
+// cube and output set, is the list of multi-output primes of a PLA's
+// function, decided from the function itself and no expected list.
+//
+//   1. every row is an implicant: c lies inside ON_j u DC_j for each j in O;
+//   2. every row is prime: freeing any bound input of c leaves ON u DC for
+//      some j in O, and c lies outside ON_j u DC_j for each j not in O;
+//   3. no row is twice, and none lies inside another (c in c', O in O');
+//   4. for each output j, the rows that list j cover ON_j u DC_j (each of
+//      its cubes lies inside the union of those rows' input cubes): every
+//      point of ON_j u DC_j lies in a prime of j, and a prime of j is the
+//      input cube of a row that lists j;
+//   5. every prime of output j alone, found by another route (the library's
+//      dense engine from the output's points, up to DENSE_ROUTE_MAX_INPUTS
+//      inputs; iterated consensus on the output's cubes above that, within
+//      a budget), is the input cube of a row that lists j.
+// 1 to 3 say that the rows are primes and distinct; 4 and 5 are necessary
+// for the list to hold every prime. Containment is decided the plain way
+// (bench/plainContainment.h), never by the cube engine that made the rows.
+
+#include "../cubes/cube.h"
+#include "../pla/pla.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The function as the checks see it: each output's ON u DC by input cubes.
+struct CheckedFunction {
+    std::int32_t inputs = 0;
+    std::int32_t outputs = 0;
+    std::vector<cubes::CubeList> onAndDontCare; // per output; cubes of shape (inputs, 1)
+    std::vector<std::string> outputNames;       // as messages give them
+    std::vector<std::string> inputNames;
+};
+
+// Fills function from read: ON u DC after the type and the phase, by the
+// reference's conversion (oracles::onAndDontCareOf). Returns false with a
+// message when a point is both ON and OFF.
+bool checkedFunctionFrom(const PlaRead& read, CheckedFunction& function, std::string& message);
+
+// The rows to check, as read from the primes file.
+struct PrimeRows {
+    cubes::CubeList rows;            // shape (inputs, outputs) of the function
+    std::vector<std::int32_t> lines; // each row's line in the file, from 1
+};
+
+// The outcome of one check.
+struct CheckOutcome {
+    bool passed = true;
+    std::string counts;    // what was checked, for the check's line
+    std::int32_t row = -1; // the row at fault, or -1 when the fault is not one row's
+    std::string fault;     // what is wrong, one line; empty when passed
+};
+
+// The rows sorted by their input cubes, so that the rows whose inputs
+// 0 to i - 1 agree stand together for every i: the index that checks 3
+// and 5 search.
+struct RowIndex {
+    std::vector<std::uint32_t> order; // row indices in key order
+    std::vector<std::uint64_t> keys;  // per row (file order), inputWords words
+    std::int32_t keyWords = 0;        // words of one key
+};
+
+// The index of rows.
+RowIndex makeRowIndex(const PrimeRows& rows);
+
+// Above this many inputs the second route to the primes of one output is
+// iterated consensus. Up to it the output's points, listed again for each
+// cube that holds them, stay a few million: at 20 inputs mark1's cubes of
+// 2^19 don't-cares list 10^8 points for each output, a second apiece.
+constexpr std::int32_t DENSE_ROUTE_MAX_INPUTS = 16;
+
+// The checks in their order. Each returns the first fault in file order
+// (the least row, or output), so that a run names the same fault each time.
+CheckOutcome checkImplicants(const CheckedFunction& function, const PrimeRows& rows);
+CheckOutcome checkPrime(const CheckedFunction& function, const PrimeRows& rows);
+CheckOutcome checkDistinct(const PrimeRows& rows, const RowIndex& index);
+CheckOutcome checkCoverage(const CheckedFunction& function, const PrimeRows& rows);
+CheckOutcome checkPerOutputPrimes(const CheckedFunction& function, const PlaRead& read,
+                                  const PrimeRows& rows, const RowIndex& index);
