@@ -8,8 +8,8 @@
 // when every check passes, 1 when one fails or a file cannot be read, 2 for
 // bad arguments.
 //
-// One thread checks ti's 836,287 rows in about 20 s, so the checks run on
-// one.
+// One thread checks ti's 836,287 rows in about two and a half minutes
+// (check 6 two of them), so the checks run on one.
 
 #include "../cli/commandLine.h"
 #include "../reference/cubeText.h"
@@ -44,21 +44,52 @@ const char* const HELP_TEXT =
     "  2 every row is prime: freeing an input or adding an output breaks 1;\n"
     "  3 no row is twice or inside another;\n"
     "  4 the rows that list an output cover its ON and don't-care cubes;\n"
-    "  5 every prime of one output alone is a row that lists it.\n"
+    "  5 every prime of one output alone is a row that lists it;\n"
+    "  6 the rows are closed: a row and a prime of an output it does not list\n"
+    "    meet inside a row (with 5, every prime is a row).\n"
     "\n"
-    "  -h, --help    print this help and exit\n"
-    "  --version     print the version and exit\n"
+    "  --consensus-budget N  work for one output's primes by consensus, above\n"
+    "                        16 inputs, in units of 2^16 steps (default 4096);\n"
+    "                        past it the output is skipped, and so is check 6\n"
+    "  -h, --help            print this help and exit\n"
+    "  --version             print the version and exit\n"
     "\n"
     "Exit status: 0 when every check passes, 1 when one fails or a file cannot\n"
     "be read, 2 for bad arguments.\n";
 
 struct Arguments {
-    std::vector<const char*> paths; // PLA_FILE and PRIMES_FILE
+    std::int64_t budget = CONSENSUS_BUDGET; // --consensus-budget
+    std::vector<const char*> paths;         // PLA_FILE and PRIMES_FILE
     bool help = false;
     bool version = false;
 };
 
+static_assert(CONSENSUS_BUDGET == 4096 && DENSE_ROUTE_MAX_INPUTS == 16,
+              "the help text gives the default budget and the dense route's inputs");
+
+// The largest --consensus-budget: 2^40 looks are years of work.
+constexpr std::int64_t MAX_BUDGET = std::int64_t{1} << 40;
+
+// --consensus-budget N, N from 1.
+bool applyBudget(Arguments& arguments, const std::string& value, std::string& problem)
+{
+    std::int64_t count = 0;
+    const bool digits = !value.empty() && value.size() <= 13 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    for (const char c : digits ? value : std::string()) {
+        count = count * 10 + (c - '0');
+    }
+    if (!digits || count < 1 || count > MAX_BUDGET) {
+        problem = "--consensus-budget takes a number from 1 to " + std::to_string(MAX_BUDGET) +
+                  ", not '" + value + "'";
+        return false;
+    }
+    arguments.budget = count;
+    return true;
+}
+
 const commandLine::Option<Arguments> optionTable[] = {
+    {"--consensus-budget", true, applyBudget},
     {"--help", false, commandLine::applyHelp<Arguments>},
     {"-h", false, commandLine::applyHelp<Arguments>},
     {"--version", false, commandLine::applyVersion<Arguments>},
@@ -216,13 +247,17 @@ int readRowsFile(const char* path, PrimeRows& rows)
 // Runs one check and prints its line; on a fault, names it on standard
 // error. Returns whether it passed.
 template <typename Check>
-bool runCheck(const char* title, const PrimeRows& rows, const char* rowsPath, const Check& check)
+bool runCheck(const char* title, const PrimeRows& rows, const char* rowsPath, const Check& check,
+              bool* ran = nullptr)
 {
     const auto started = std::chrono::steady_clock::now();
     const CheckOutcome outcome = check();
+    if (ran != nullptr) {
+        *ran = outcome.ran;
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::printf("%s: %s: %s (%.2f s)\n", title, outcome.counts.c_str(),
-                outcome.passed ? "passed" : "FAILED", took.count());
+                outcome.passed ? (outcome.ran ? "passed" : "skipped") : "FAILED", took.count());
     std::fflush(stdout);
     if (outcome.passed) {
         return true;
@@ -241,7 +276,7 @@ bool runCheck(const char* title, const PrimeRows& rows, const char* rowsPath, co
 
 // Every check in order, up to the first that fails.
 int runChecks(const CheckedFunction& function, const PlaRead& read, const PrimeRows& rows,
-              const char* rowsPath)
+              const char* rowsPath, std::int64_t budget)
 {
     std::size_t cubeTotal = 0;
     for (const cubes::CubeList& own : function.onAndDontCare) {
@@ -250,6 +285,8 @@ int runChecks(const CheckedFunction& function, const PlaRead& read, const PrimeR
     std::printf("function: %d inputs, %d outputs, %zu ON u DC cubes; %zu rows\n", function.inputs,
                 function.outputs, cubeTotal, rows.lines.size());
     const RowIndex index = makeRowIndex(rows);
+    OutputPrimes own;
+    bool whole = false;
     const bool passed =
         runCheck("check 1, implicants", rows, rowsPath,
                  [&] { return checkImplicants(function, rows); }) &&
@@ -258,8 +295,17 @@ int runChecks(const CheckedFunction& function, const PlaRead& read, const PrimeR
         runCheck("check 4, coverage", rows, rowsPath,
                  [&] { return checkCoverage(function, rows); }) &&
         runCheck("check 5, per-output primes", rows, rowsPath,
-                 [&] { return checkPerOutputPrimes(function, read, rows, index); });
-    std::printf("verdict: %s\n", passed ? "every check passed" : "a check failed");
+                 [&] {
+                     own = outputPrimesOf(function, read, budget);
+                     return checkPerOutputPrimes(function, own, rows, index);
+                 }) &&
+        runCheck(
+            "check 6, closed", rows, rowsPath,
+            [&] { return checkClosure(function, own, rows, index); }, &whole);
+    std::printf("verdict: %s\n",
+                !passed ? "a check failed"
+                        : (whole ? "every check passed: the rows are the multi-output primes"
+                                 : "checks 1 to 5 passed; the list is not shown to be whole"));
     return passed ? EXIT_OK : EXIT_BAD_INPUT;
 }
 
@@ -281,7 +327,7 @@ int run(const Arguments& arguments)
     if (rowsStatus != EXIT_OK) {
         return rowsStatus;
     }
-    return runChecks(function, read, rows, arguments.paths[1]);
+    return runChecks(function, read, rows, arguments.paths[1], arguments.budget);
 }
 
 } // namespace

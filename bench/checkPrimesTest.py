@@ -31,10 +31,10 @@ BENCHMARK_FILES = ["dc1", "wim", "tlex-rd53", "b11", "mark1", "vtx1", "x6dn"]
 TYPE_FILES = ["f", "fr", "fdr", "r", "dr", "phase", "multi", "zero", "wide140"]
 
 
-def run(pla, primes_text):
+def run(pla, primes_text, options=()):
     """(status, stdout, stderr) of the checker on pla and primes_text by stdin."""
-    result = subprocess.run([COMMAND, pla, "-"], input=primes_text, capture_output=True,
-                            text=True, check=False)
+    result = subprocess.run([COMMAND, *options, pla, "-"], input=primes_text,
+                            capture_output=True, text=True, check=False)
     return result.returncode, result.stdout, result.stderr
 
 
@@ -90,8 +90,8 @@ class CorrectListsPass(unittest.TestCase):
                 status, out, err = run(os.path.join(BENCHMARK, name + ".pla"),
                                        expected_rows(name))
                 self.assertEqual((status, err), (0, ""), out)
-                self.assertEqual(out.count(": passed ("), 5, out)
-                self.assertIn("verdict: every check passed", out)
+                self.assertEqual(out.count(": passed ("), 6, out)
+                self.assertIn("verdict: every check passed: the rows are the multi-output", out)
 
     def test_every_type_and_phase_passes(self):
         for name in TYPE_FILES:
@@ -99,7 +99,7 @@ class CorrectListsPass(unittest.TestCase):
                 status, out, err = run(os.path.join(TESTS, name + ".pla"),
                                        read_text(os.path.join(TESTS, "expected", name + ".out")))
                 self.assertEqual((status, err), (0, ""), out)
-                self.assertEqual(out.count(": passed ("), 5, out)
+                self.assertEqual(out.count(": passed ("), 6, out)
 
     def test_both_routes_to_the_per_output_primes_are_taken(self):
         _, dense, _ = run(os.path.join(BENCHMARK, "dc1.pla"), expected_rows("dc1"))
@@ -142,7 +142,7 @@ class PlantedFaultsFail(unittest.TestCase):
         self.assert_fails(os.path.join(BENCHMARK, "dc1.pla"), first + "\n" + rows, 3,
                           "<stdin>:1: row " + first + " is twice: the same row is on line 2")
 
-    def test_a_missing_row_fails_check_4_or_5(self):
+    def test_a_missing_row_fails_check_4_5_or_6(self):
         # fdr.pla: 0001 is ON, and 00-- alone holds it (ON u DC, all but
         # OFF, is a complement there, of which 00-- is a cube). dc1: 0-11 alone
         # holds 0111 of out5; 00-- is out5's prime but 0-0-, 00-0 and 00-1
@@ -155,6 +155,21 @@ class PlantedFaultsFail(unittest.TestCase):
                           4, "output out5: its ON u DC cube 0111 is not inside the rows")
         self.assert_fails(os.path.join(BENCHMARK, "dc1.pla"), dc1.replace("00-- 0000010\n", ""),
                           5, "output out5: its prime 00-- is the input cube of no row that lists")
+        # 00-1 0000011 is a prime of out5 and out6 together, of neither
+        # alone, and not needed to cover: 0--1 (out6) and out5's prime 00--
+        # meet in it.
+        self.assert_fails(os.path.join(BENCHMARK, "dc1.pla"), dc1.replace("00-1 0000011\n", ""),
+                          6, "<stdin>:3: row 0--1 0000001 and the prime 00-- of output out5 meet "
+                          "in 00-1 0000011, an implicant inside no row (a prime is missing)")
+
+    def test_check_6_is_not_made_when_an_output_is_skipped(self):
+        # x6dn (39 inputs, 5 outputs): consensus stops at its first look.
+        status, out, err = run(os.path.join(BENCHMARK, "x6dn.pla"), expected_rows("x6dn"),
+                               ["--consensus-budget", "1"])
+        self.assertEqual((status, err), (0, ""), out)
+        self.assertIn("(0 outputs by the dense engine, 0 by consensus, 5 skipped", out)
+        self.assertIn("check 6, closed: not run: the primes of 5 outputs were skipped", out)
+        self.assertIn("verdict: checks 1 to 5 passed; the list is not shown to be whole", out)
 
 
 class BadInputIsRefused(unittest.TestCase):

@@ -25,7 +25,7 @@ struct Worker {
 // Calls fault(item, worker) on items 0 to count - 1 in order until one is
 // faulty (fault then fills worker.fault and returns true), and returns that
 // item with its fault; count for none. One thread checks ti's 836,287 rows
-// in about 20 s, so the checks need no more.
+// in about two and a half minutes, so the checks need no more.
 template <typename Fault>
 std::size_t firstFaultyItem(std::size_t count, const Fault& fault, std::string& faultText)
 {
@@ -164,28 +164,28 @@ Span spanWithCode(const PrimeRows& rows, const RowIndex& index, Span span, std::
 // A span of at most this many rows is searched row by row.
 constexpr std::size_t ROWS_SEARCHED_DIRECTLY = 16;
 
-// Another row of span (rows agreeing on inputs 0 to input - 1, which
-// contain row's there) that contains row whole, inputs and outputs; the
-// row count for none. Walks down the inputs: where row binds an input, a
-// row that contains it has the same code or a -.
-std::size_t containingRow(const PrimeRows& rows, const RowIndex& index, std::size_t row, Span span,
-                          std::int32_t input)
+// A row of span (rows agreeing on inputs 0 to input - 1, which contain
+// cube's there) other than except that contains cube whole, inputs and
+// outputs; the row count for none. Walks down the inputs: where cube binds
+// an input, a row that contains it has the same code or a -.
+std::size_t containingRow(const PrimeRows& rows, const RowIndex& index, const std::uint64_t* cube,
+                          std::size_t except, Span span, std::int32_t input)
 {
     const CubeShape& shape = rows.rows.shape;
     if (span.last - span.first <= ROWS_SEARCHED_DIRECTLY || input == shape.inputs) {
         for (std::size_t at = span.first; at < span.last; ++at) {
             const std::uint32_t other = index.order[at];
-            if (other != row && cubes::cubeContains(shape, rowAt(rows, other), rowAt(rows, row))) {
+            if (other != except && cubes::cubeContains(shape, rowAt(rows, other), cube)) {
                 return other;
             }
         }
         return rowCount(rows);
     }
-    const std::uint64_t code = cubes::inputCode(rowAt(rows, row), input);
+    const std::uint64_t code = cubes::inputCode(cube, input);
     for (const std::uint64_t allowed : {code, cubes::CODE_DASH}) {
         const Span part = spanWithCode(rows, index, span, input, allowed);
         if (part.first < part.last) {
-            const std::size_t found = containingRow(rows, index, row, part, input + 1);
+            const std::size_t found = containingRow(rows, index, cube, except, part, input + 1);
             if (found < rowCount(rows)) {
                 return found;
             }
@@ -218,14 +218,6 @@ bool rowWithInputsLists(const PrimeRows& rows, const RowIndex& index, const std:
 }
 
 // ---- the second route to the primes of one output ----
-
-// The budget of iterated consensus on one output, in looks of a work meter
-// (CHECK_UNITS word operations each): 2^28 word operations, about a
-// second. Past it the output's primes are not compared.
-constexpr std::int64_t CONSENSUS_MAX_LOOKS = std::int64_t{1} << 12;
-
-// How the primes of an output were found.
-enum class Route : std::uint8_t { dense, consensus, skipped };
 
 // The input cube of a prime of the dense engine over inputs variables
 // (bit b is input inputs - 1 - b), of shape (inputs, 1).
@@ -269,21 +261,22 @@ bool densePrimes(const PlaRead& read, std::int32_t output, CubeList& primes)
 
 // The primes of output by the dense engine, else by iterated consensus on
 // its cubes within the budget; skipped past it.
-Route primesOfOutput(const CheckedFunction& function, const PlaRead& read, std::int32_t output,
-                     CubeList& primes)
+PrimeRoute primesOfOutput(const CheckedFunction& function, const PlaRead& read, std::int32_t output,
+                          std::int64_t budget, CubeList& primes)
 {
     if (densePrimes(read, output, primes)) {
-        return Route::dense;
+        return PrimeRoute::dense;
     }
     WorkMeter meter = quietWorkMeter();
-    meter.stopAtCheck = CONSENSUS_MAX_LOOKS;
+    meter.stopAtCheck = budget;
     try {
         primes = cubes::primesByConsensus(function.onAndDontCare[static_cast<std::size_t>(output)],
                                           meter);
     } catch (const GenerationCancelled&) {
-        return Route::skipped;
+        primes = CubeList{cubes::makeCubeShape(function.inputs, 1), {}};
+        return PrimeRoute::skipped;
     }
-    return Route::consensus;
+    return PrimeRoute::consensus;
 }
 
 std::string outputNamed(const CheckedFunction& function, std::size_t output)
@@ -419,7 +412,8 @@ CheckOutcome checkDistinct(const PrimeRows& rows, const RowIndex& index)
 {
     const CubeShape& shape = rows.rows.shape;
     const auto fault = [&](std::size_t row, Worker& worker) {
-        const std::size_t other = containingRow(rows, index, row, Span{0, rowCount(rows)}, 0);
+        const std::size_t other =
+            containingRow(rows, index, rowAt(rows, row), row, Span{0, rowCount(rows)}, 0);
         if (other == rowCount(rows)) {
             return false;
         }
@@ -483,20 +477,26 @@ CheckOutcome checkCoverage(const CheckedFunction& function, const PrimeRows& row
     return outcome;
 }
 
-CheckOutcome checkPerOutputPrimes(const CheckedFunction& function, const PlaRead& read,
+OutputPrimes outputPrimesOf(const CheckedFunction& function, const PlaRead& read,
+                            std::int64_t budget)
+{
+    OutputPrimes own;
+    for (std::int32_t output = 0; output < function.outputs; ++output) {
+        own.primes.emplace_back();
+        own.routes.push_back(primesOfOutput(function, read, output, budget, own.primes.back()));
+    }
+    return own;
+}
+
+CheckOutcome checkPerOutputPrimes(const CheckedFunction& function, const OutputPrimes& own,
                                   const PrimeRows& rows, const RowIndex& index)
 {
     const auto outputs = static_cast<std::size_t>(function.outputs);
-    std::vector<Route> routes(outputs, Route::skipped);
-    std::vector<std::size_t> primeCounts(outputs, 0);
     const auto fault = [&](std::size_t output, Worker& worker) {
-        CubeList primes;
-        const auto number = static_cast<std::int32_t>(output);
-        routes[output] = primesOfOutput(function, read, number, primes);
-        primeCounts[output] = cubes::cubeCount(primes);
+        const CubeList& primes = own.primes[output];
         for (std::size_t prime = 0; prime < cubes::cubeCount(primes); ++prime) {
             const std::uint64_t* cube = cubes::cubeAt(primes, prime);
-            if (!rowWithInputsLists(rows, index, cube, number)) {
+            if (!rowWithInputsLists(rows, index, cube, static_cast<std::int32_t>(output))) {
                 worker.fault = outputNamed(function, output) + ": its prime " +
                                oracles::inputTextOf(primes.shape, cube) +
                                " is the input cube of no row that lists it";
@@ -510,8 +510,8 @@ CheckOutcome checkPerOutputPrimes(const CheckedFunction& function, const PlaRead
     std::size_t primes = 0;
     std::int32_t byRoute[3] = {0, 0, 0};
     for (std::size_t output = 0; output < outputs; ++output) {
-        primes += primeCounts[output];
-        ++byRoute[static_cast<std::size_t>(routes[output])];
+        primes += cubes::cubeCount(own.primes[output]);
+        ++byRoute[static_cast<std::size_t>(own.routes[output])];
     }
     CheckOutcome outcome;
     outcome.counts = std::to_string(primes) + " primes of single outputs (" +
@@ -521,4 +521,58 @@ CheckOutcome checkPerOutputPrimes(const CheckedFunction& function, const PlaRead
     outcome.passed = faulty == outputs;
     outcome.fault = faultText;
     return outcome;
+}
+
+CheckOutcome checkClosure(const CheckedFunction& function, const OutputPrimes& own,
+                          const PrimeRows& rows, const RowIndex& index)
+{
+    const CubeShape& shape = rows.rows.shape;
+    CheckOutcome outcome;
+    const auto skipped = std::count(own.routes.begin(), own.routes.end(), PrimeRoute::skipped);
+    if (skipped > 0) {
+        outcome.ran = false;
+        outcome.counts = "not run: the primes of " + std::to_string(skipped) +
+                         " outputs were skipped, so the list is not shown to be whole";
+        return outcome;
+    }
+    std::int64_t meets = 0;
+    const auto fault = [&](std::size_t row, Worker& worker) {
+        const std::uint64_t* cube = rowAt(rows, row);
+        worker.cube.assign(cube, cube + shape.words);
+        for (std::int32_t output = 0; output < shape.outputs; ++output) {
+            if (cubes::hasOutput(shape, cube, output)) {
+                continue;
+            }
+            const CubeList& primes = own.primes[static_cast<std::size_t>(output)];
+            for (std::size_t prime = 0; prime < cubes::cubeCount(primes); ++prime) {
+                const std::uint64_t* other = cubes::cubeAt(primes, prime);
+                if (!plainContainment::inputsMeet(shape.inputWords, cube, other)) {
+                    continue;
+                }
+                ++meets;
+                for (std::int32_t word = 0; word < shape.inputWords; ++word) {
+                    worker.cube[static_cast<std::size_t>(word)] = cube[word] & other[word];
+                }
+                cubes::addOutput(shape, worker.cube.data(), output);
+                const std::size_t found = containingRow(rows, index, worker.cube.data(),
+                                                        rowCount(rows), Span{0, rowCount(rows)}, 0);
+                if (found == rowCount(rows)) {
+                    worker.fault = "and the prime " + oracles::inputTextOf(primes.shape, other) +
+                                   " of " +
+                                   outputNamed(function, static_cast<std::size_t>(output)) +
+                                   " meet in " + oracles::cubeText(shape, worker.cube.data()) +
+                                   ", an implicant inside no row (a prime is missing)";
+                    return true;
+                }
+                worker.cube.assign(cube, cube + shape.words);
+            }
+        }
+        return false;
+    };
+    std::string faultText;
+    const std::size_t faulty = firstFaultyItem(rowCount(rows), fault, faultText);
+    return rowOutcome(faulty, rowCount(rows), faultText,
+                      std::to_string(meets) +
+                          " meets of a row and a prime of an output it does not list, each "
+                          "inside a row");
 }

@@ -15,10 +15,22 @@
 //   5. every prime of output j alone, found by another route (the library's
 //      dense engine from the output's points, up to DENSE_ROUTE_MAX_INPUTS
 //      inputs; iterated consensus on the output's cubes above that, within
-//      a budget), is the input cube of a row that lists j.
+//      a budget), is the input cube of a row that lists j;
+//   6. the rows are closed: for every row (c, O), output k not in O and
+//      prime p of k alone (from 5) that meet, (c n p, O u {k}) lies inside
+//      a row.
 // 1 to 3 say that the rows are primes and distinct; 4 and 5 are necessary
-// for the list to hold every prime. Containment is decided the plain way
-// (bench/plainContainment.h), never by the cube engine that made the rows.
+// for the list to hold every prime, and 5 and 6 together are enough:
+//   Take a prime (c, O), O = {j1, ..., jm}. For each ji a prime p_i of ji
+//   alone contains c, and c = p_1 n ... n p_m (that meet is an implicant
+//   of O holding c). Let c_t = p_1 n ... n p_t. (c_1, {j1}) lies inside a
+//   row by 5; if (c_t-1, {j1..jt-1}) lies inside a row (r, R), then
+//   (c_t, {j1..jt}) lies inside (r, R) when jt is in R, and inside the row
+//   that 6 gives for (r n p_t, R u {jt}) when not. So (c, O) lies inside a
+//   row, an implicant by 1, which is (c, O) since (c, O) is prime.
+// 6 needs every output's primes, so it is not made when 5 skipped one.
+// Containment is decided the plain way (bench/plainContainment.h), never by
+// the cube engine that made the rows.
 
 #include "../cubes/cube.h"
 #include "../pla/pla.h"
@@ -53,6 +65,7 @@ struct CheckOutcome {
     std::string counts;    // what was checked, for the check's line
     std::int32_t row = -1; // the row at fault, or -1 when the fault is not one row's
     std::string fault;     // what is wrong, one line; empty when passed
+    bool ran = true;       // false for a check that could not be made (passed is then true)
 };
 
 // The rows sorted by their input cubes, so that the rows whose inputs
@@ -79,5 +92,27 @@ CheckOutcome checkImplicants(const CheckedFunction& function, const PrimeRows& r
 CheckOutcome checkPrime(const CheckedFunction& function, const PrimeRows& rows);
 CheckOutcome checkDistinct(const PrimeRows& rows, const RowIndex& index);
 CheckOutcome checkCoverage(const CheckedFunction& function, const PrimeRows& rows);
-CheckOutcome checkPerOutputPrimes(const CheckedFunction& function, const PlaRead& read,
+
+// How the primes of one output were found for checks 5 and 6.
+enum class PrimeRoute : std::uint8_t { dense, consensus, skipped };
+
+// Each output's own primes by the second route.
+struct OutputPrimes {
+    std::vector<cubes::CubeList> primes; // per output, shape (inputs, 1); none when skipped
+    std::vector<PrimeRoute> routes;      // per output
+};
+
+// The default budget of iterated consensus on one output, in looks of a
+// work meter (CHECK_UNITS word operations each): 2^28 word operations,
+// about a second. Past it the output is skipped.
+constexpr std::int64_t CONSENSUS_BUDGET = std::int64_t{1} << 12;
+
+// Each output's primes: by the dense engine up to DENSE_ROUTE_MAX_INPUTS
+// inputs, else by iterated consensus within budget looks.
+OutputPrimes outputPrimesOf(const CheckedFunction& function, const PlaRead& read,
+                            std::int64_t budget);
+
+CheckOutcome checkPerOutputPrimes(const CheckedFunction& function, const OutputPrimes& own,
                                   const PrimeRows& rows, const RowIndex& index);
+CheckOutcome checkClosure(const CheckedFunction& function, const OutputPrimes& own,
+                          const PrimeRows& rows, const RowIndex& index);
