@@ -282,8 +282,11 @@ int runChecks(const CheckedFunction& function, const PlaRead& read, const PrimeR
     for (const cubes::CubeList& own : function.onAndDontCare) {
         cubeTotal += cubes::cubeCount(own);
     }
-    std::printf("function: %d inputs, %d outputs, %zu ON u DC cubes; %zu rows\n", function.inputs,
-                function.outputs, cubeTotal, rows.lines.size());
+    const std::string head = "function: " + std::to_string(function.inputs) + " inputs, " +
+                             std::to_string(function.outputs) + " outputs, " +
+                             std::to_string(cubeTotal) + " ON u DC cubes; " +
+                             std::to_string(rows.lines.size()) + " rows";
+    std::printf("%s\n", head.c_str());
     const RowIndex index = makeRowIndex(rows);
     OutputPrimes own;
     bool whole = false;
