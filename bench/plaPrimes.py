@@ -15,6 +15,12 @@ With `--checker build/bench/pimgen-check-primes` a file without an expected
 list has its primes checked against its function instead ("yes (checked)";
 "no (check failed)" makes the exit status 1); without it they stay unchecked.
 The exit status is 1 when a file's primes differ from the expected ones.
+
+A file without an expected list that does not finish within the timeout is
+shown with how far it came: the command runs again with `--max-primes N`
+(before the file) for N = 10^6, 3x10^6, 10^7, ... as long as a run ends
+within the timeout and the memory bound, and the row gives the largest N
+passed, with that run's time and memory.
 """
 
 import argparse
@@ -39,6 +45,10 @@ TARGET_RATIO = 0.5
 OWN_TARGETS = {"mark1": 0.1, "bc0": 0.1, "signet": 1.0, "ex1010": 0.5, "misj": 5.0}
 # Files without an expected list: the bound on a run.
 UNLISTED_SECONDS = 60.0
+# ... and on its peak memory, in KiB (4 GiB).
+UNLISTED_KIB = 4 * 1024 * 1024
+# The limits tried on a file that does not finish: 1, 3, 10, 30, ... million.
+FIRST_LIMIT = 1000000
 
 
 def readme_rows():
@@ -150,6 +160,30 @@ def measure(name, template, rounds, timeout):
     return statistics.median(times), (max(peaks) if peaks else None), rows, status
 
 
+def limit_template(template, limit):
+    """The command line with --max-primes LIMIT before the file."""
+    option = "--max-primes %d" % limit
+    if "{}" in template:
+        return template.replace("{}", option + " {}")
+    return template + " " + option
+
+
+def how_far(name, template, timeout):
+    """(limit, seconds, peak KiB) of the largest limit passed within the bounds, or None.
+
+    A run has passed its limit when it ends with a non-zero status and prints
+    nothing."""
+    path = os.path.join(BENCHMARK, name + ".pla")
+    reached, step = None, 0
+    while True:
+        limit = FIRST_LIMIT * (3 if step % 2 else 1) * 10 ** (step // 2)  # 1, 3, 10, 30, ...
+        seconds, peak, rows, status = run_once(limit_template(template, limit), path, timeout)
+        if seconds is None or status == 0 or rows or (peak is not None and peak > UNLISTED_KIB):
+            return reached
+        reached = (limit, seconds, peak)
+        step += 1
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--command", required=True,
@@ -183,7 +217,16 @@ def main():
         inputs, outputs = pla_size(os.path.join(BENCHMARK, name + ".pla"))
         seconds, peak, rows, status = measure(name, arguments.command, rounds, arguments.timeout)
         expected = expected_rows(name)
-        if seconds is None:
+        reached = None
+        if seconds is None and expected is None and status == "timeout":
+            reached = how_far(name, arguments.command, arguments.timeout)
+        if reached is not None:
+            limit, limit_seconds, limit_peak = reached
+            verdict = "shown: more than {:,} primes in {:.1f} s{}".format(
+                limit, limit_seconds,
+                "" if limit_peak is None else ", %.0f MiB" % (limit_peak / 1024.0))
+            count = "> {:,}".format(limit)
+        elif seconds is None:
             verdict, count = "no (%s)" % status, "-"
             failed = failed or expected is not None
         elif expected is not None and rows != expected:
