@@ -24,8 +24,8 @@ struct Worker {
 
 // Calls fault(item, worker) on items 0 to count - 1 in order until one is
 // faulty (fault then fills worker.fault and returns true), and returns that
-// item with its fault; count for none. One thread checks ti's 836,287 rows
-// in about two and a half minutes, so the checks need no more.
+// item with its fault; count for none. The checks run on one thread:
+// ti's 836,287 rows take about two and a half minutes.
 template <typename Fault>
 std::size_t firstFaultyItem(std::size_t count, const Fault& fault, std::string& faultText)
 {
