@@ -11,6 +11,9 @@ README, the ratio, and whether the target is met.
 The command is a parameter: `--command "build/bench/pimgen-cube-primes {}"`
 ({} is the file; without it the file is appended). `--smoke` runs only the
 files that espresso does in under 50 ms, once each; `--check` only compares.
+With `--checker build/bench/pimgen-check-primes` a file without an expected
+list has its primes checked against its function instead ("yes (checked)";
+"no (check failed)" makes the exit status 1); without it they stay unchecked.
 The exit status is 1 when a file's primes differ from the expected ones.
 
 A file without an expected list that does not finish within the timeout is
@@ -126,6 +129,14 @@ def run_once(template, path, timeout):
     return seconds, peak, stdout.decode("ascii", "replace").splitlines(), process.returncode
 
 
+def check_rows(checker, name, rows):
+    """Whether pimgen-check-primes passes every check on rows of name."""
+    result = subprocess.run([checker, os.path.join(BENCHMARK, name + ".pla"), "-"],
+                            input="".join(row + "\n" for row in rows), capture_output=True,
+                            text=True, check=False)
+    return result.returncode == 0 and "every check passed: the rows are" in result.stdout
+
+
 def target_seconds(name, espresso):
     if name in OWN_TARGETS:
         return OWN_TARGETS[name]
@@ -182,6 +193,7 @@ def main():
     parser.add_argument("--check", action="store_true", help="one run each, no table")
     parser.add_argument("--large", action="store_true",
                         help="only the files with an expected list that --smoke leaves out")
+    parser.add_argument("--checker", help="pimgen-check-primes, for the files without a list")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=UNLISTED_SECONDS)
     parser.add_argument("files", nargs="*", help="names (without .pla); all by default")
@@ -220,9 +232,14 @@ def main():
         elif expected is not None and rows != expected:
             verdict, count = "no (wrong primes)", str(len(rows))
             failed = True
+        elif expected is None and arguments.checker and not check_rows(arguments.checker, name,
+                                                                       rows):
+            verdict, count = "no (check failed)", str(len(rows))
+            failed = True
         else:
             within = seconds <= target_seconds(name, espresso)
-            verdict = ("yes" if within else "no") + ("" if expected is not None else " (unchecked)")
+            unlisted = " (checked)" if arguments.checker else " (unchecked)"
+            verdict = ("yes" if within else "no") + ("" if expected is not None else unlisted)
             count = "{:,}".format(len(rows))
         if arguments.check or arguments.smoke:
             correct = seconds is not None and "wrong" not in verdict
