@@ -113,7 +113,7 @@ struct Scratch {
     std::vector<std::uint32_t> secondCubes;
     std::vector<std::uint64_t> cube;
     std::vector<std::uint32_t> setSlots;
-    std::vector<std::uint8_t> common; // of the primes of a split's cofactors
+    std::vector<std::uint8_t> common; // marks of maximalMeets
     MaximalScratch maximal;
     std::vector<std::uint64_t> frames; // of disjointPrimes' walk
 };
@@ -526,17 +526,6 @@ bool hasOutputIn(const std::uint64_t* outputs, const std::uint64_t* among, std::
     return false;
 }
 
-// Appends to common, for each of primes, whether set holds it.
-void markCommon(const Solved& primes, const CubeSet& set, std::vector<std::uint8_t>& common,
-                WorkMeter& meter)
-{
-    const std::size_t count = solvedCount(primes);
-    for (std::size_t index = 0; index < count; ++index) {
-        common.push_back(setHolds(set, solvedCube(primes, index)) ? 1 : 0);
-    }
-    tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.own.shape)));
-}
-
 // Appends x.p (value CODE_ONE) or x'.p (CODE_ZERO) for every p of primes
 // not marked in common (a mark for each prime, in their order).
 void appendBound(CubeList& result, const Solved& primes, const std::uint8_t* common,
@@ -549,6 +538,23 @@ void appendBound(CubeList& result, const Solved& primes, const std::uint8_t* com
             setInputCode(cubeAt(result, cubeCount(result) - 1), input, value);
         }
     }
+}
+
+// appendBound for the p of primes that common (a set of the first cubes of
+// result, which it reads through the list wherever the list moves them)
+// does not hold.
+void appendBoundOutside(CubeList& result, const Solved& primes, const CubeSet& common,
+                        std::int32_t input, std::uint64_t value, WorkMeter& meter)
+{
+    const std::size_t count = solvedCount(primes);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint64_t* prime = solvedCube(primes, index);
+        if (!setHolds(common, prime)) {
+            appendCube(result, prime);
+            setInputCode(cubeAt(result, cubeCount(result) - 1), input, value);
+        }
+    }
+    tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.own.shape)));
 }
 
 Solved primesOf(Engine& engine, CubeList&& cover);
@@ -718,20 +724,20 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input)
     if (withZero > 0 && withOne > 0) {
         Solved one = primesOf(engine, maximalCofactor(engine, cover, input, CODE_ONE));
         Solved zero = primesOf(engine, maximalCofactor(engine, cover, input, CODE_ZERO));
-        std::vector<std::uint8_t>& common = engine.scratch.common;
+        const std::size_t bound = (solvedCount(one) + solvedCount(zero)) * wordCount(cover.shape);
         if (meetsPreferred(solvedCount(one), solvedCount(zero), withOne, withZero)) {
+            std::vector<std::uint8_t>& common = engine.scratch.common;
             result = maximalMeets(engine, one, zero, common);
+            result.words.reserve(result.words.size() + bound);
+            appendBound(result, one, common.data(), input, CODE_ONE);
+            appendBound(result, zero, common.data() + solvedCount(one), input, CODE_ZERO);
         } else {
             result = solvedList(engine, primesOf(engine, cofactorProduct(engine, cover, input)));
-            const CubeSet set = makeCubeSet(engine, result);
-            common.clear();
-            markCommon(one, set, common, *engine.meter);
-            markCommon(zero, set, common, *engine.meter);
+            result.words.reserve(result.words.size() + bound);
+            const CubeSet common = makeCubeSet(engine, result);
+            appendBoundOutside(result, one, common, input, CODE_ONE, *engine.meter);
+            appendBoundOutside(result, zero, common, input, CODE_ZERO, *engine.meter);
         }
-        result.words.reserve(result.words.size() +
-                             (solvedCount(one) + solvedCount(zero)) * wordCount(cover.shape));
-        appendBound(result, one, common.data(), input, CODE_ONE);
-        appendBound(result, zero, common.data() + solvedCount(one), input, CODE_ZERO);
         giveBack(engine, one.own);
         giveBack(engine, zero.own);
         return result;
@@ -743,11 +749,8 @@ CubeList splitPrimes(Engine& engine, const CubeList& cover, std::int32_t input)
     result = solvedList(
         engine,
         primesOf(engine, cofactor(engine, cover, input, value == CODE_ONE ? CODE_ZERO : CODE_ONE)));
-    std::vector<std::uint8_t>& common = engine.scratch.common;
-    common.clear();
-    markCommon(primes, makeCubeSet(engine, result), common, *engine.meter);
     result.words.reserve(result.words.size() + solvedCount(primes) * wordCount(cover.shape));
-    appendBound(result, primes, common.data(), input, value);
+    appendBoundOutside(result, primes, makeCubeSet(engine, result), input, value, *engine.meter);
     giveBack(engine, primes.own);
     return result;
 }
