@@ -701,6 +701,12 @@ CubeList disjointPrimes(Engine& engine, const CubeList& cover)
             result.words.push_back(deeper[inputWords + word] |
                                    deeper[inputWords + outputWords + word]);
         }
+        // The products may be far more than the cubes: the limit is
+        // checked as they come, not once they are all made.
+        if (engine.maxPrimes > 0 &&
+            static_cast<std::int64_t>(cubeCount(result)) > engine.maxPrimes) {
+            throw LimitReached{};
+        }
         chosen[depth] = index;
         ++depth;
         next[depth] = index + 1;
