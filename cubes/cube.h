@@ -157,6 +157,12 @@ inline void appendCube(CubeList& list, const std::uint64_t* cube)
     }
 }
 
+// The last cube of a list that has one, found without a division.
+inline std::uint64_t* lastCube(CubeList& list)
+{
+    return list.words.data() + list.words.size() - static_cast<std::size_t>(list.shape.words);
+}
+
 // Whether a contains b (every point of b is a point of a).
 inline bool cubeContains(const CubeShape& shape, const std::uint64_t* a, const std::uint64_t* b)
 {

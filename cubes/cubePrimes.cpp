@@ -276,7 +276,7 @@ CubeList cofactor(Engine& engine, const CubeList& cover, std::int32_t input, std
         const std::uint64_t* cube = cubeAt(cover, index);
         if ((inputCode(cube, input) & value) != 0) {
             appendCube(result, cube);
-            setInputCode(cubeAt(result, cubeCount(result) - 1), input, CODE_DASH);
+            setInputCode(lastCube(result), input, CODE_DASH);
         }
     }
     return result;
@@ -302,7 +302,7 @@ CubeList maximalCofactor(Engine& engine, const CubeList& cover, std::int32_t inp
             freeCubes.push_back(static_cast<std::uint32_t>(index));
         } else if (code == value) {
             appendCube(result, cube);
-            setInputCode(cubeAt(result, cubeCount(result) - 1), input, CODE_DASH);
+            setInputCode(lastCube(result), input, CODE_DASH);
         }
     }
     const std::size_t boundCount = cubeCount(result);
@@ -535,7 +535,7 @@ void appendBound(CubeList& result, const Solved& primes, const std::uint8_t* com
     for (std::size_t index = 0; index < count; ++index) {
         if (common[index] == 0) {
             appendCube(result, solvedCube(primes, index));
-            setInputCode(cubeAt(result, cubeCount(result) - 1), input, value);
+            setInputCode(lastCube(result), input, value);
         }
     }
 }
@@ -551,7 +551,7 @@ void appendBoundOutside(CubeList& result, const Solved& primes, const CubeSet& c
         const std::uint64_t* prime = solvedCube(primes, index);
         if (!setHolds(common, prime)) {
             appendCube(result, prime);
-            setInputCode(cubeAt(result, cubeCount(result) - 1), input, value);
+            setInputCode(lastCube(result), input, value);
         }
     }
     tickMeter(meter, static_cast<std::int64_t>(count * wordCount(primes.own.shape)));
