@@ -55,27 +55,30 @@ bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask
 // Both lists ascending, as input files mostly list them: merged, a minterm
 // before a don't-care of the same mask.
 void addMerged(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
-               const std::vector<std::int32_t>& dontCares, std::uint32_t mask)
+               const std::vector<std::int32_t>& dontCares, std::uint32_t mask, WorkMeter& meter)
 {
     std::size_t minterm = 0;
     std::size_t dontCare = 0;
     const std::size_t count = minterms.size() + dontCares.size();
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        const std::uint32_t next =
-            minterm < minterms.size() ? static_cast<std::uint32_t>(minterms[minterm]) & mask : 0u;
-        const bool fromMinterms =
-            dontCare == dontCares.size() ||
-            (minterm < minterms.size() &&
-             next <= (static_cast<std::uint32_t>(dontCares[dontCare]) & mask));
-        if (fromMinterms) {
-            addTerm(builder, next, minterm, entry);
-            ++minterm;
-        } else {
-            addTerm(builder, static_cast<std::uint32_t>(dontCares[dontCare]) & mask,
-                    minterms.size() + dontCare, entry);
-            ++dontCare;
+    forEachSlice(meter, count, [&](std::size_t from, std::size_t to) {
+        for (std::size_t entry = from; entry < to; ++entry) {
+            const std::uint32_t next = minterm < minterms.size()
+                                           ? static_cast<std::uint32_t>(minterms[minterm]) & mask
+                                           : 0u;
+            const bool fromMinterms =
+                dontCare == dontCares.size() ||
+                (minterm < minterms.size() &&
+                 next <= (static_cast<std::uint32_t>(dontCares[dontCare]) & mask));
+            if (fromMinterms) {
+                addTerm(builder, next, minterm, entry);
+                ++minterm;
+            } else {
+                addTerm(builder, static_cast<std::uint32_t>(dontCares[dontCare]) & mask,
+                        minterms.size() + dontCare, entry);
+                ++dontCare;
+            }
         }
-    }
+    });
 }
 
 // Each term as its point in the high half and its input position in the
@@ -102,10 +105,12 @@ void addSorted(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
         keyed, [](std::uint64_t key) { return key >> 32; },
         static_cast<std::uint32_t>(builder.index.width),
         [&meter](std::size_t records) { tickMeter(meter, static_cast<std::int64_t>(records)); });
-    for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
-        addTerm(builder, static_cast<std::uint32_t>(keyed[entry] >> 32),
-                static_cast<std::size_t>(keyed[entry] & 0xFFFFFFFFu), entry);
-    }
+    forEachSlice(meter, keyed.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t entry = from; entry < to; ++entry) {
+            addTerm(builder, static_cast<std::uint32_t>(keyed[entry] >> 32),
+                    static_cast<std::size_t>(keyed[entry] & 0xFFFFFFFFu), entry);
+        }
+    });
 }
 
 } // namespace
@@ -118,11 +123,10 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
     const std::uint32_t mask = lowMask(index.width);
     IndexBuilder builder = startIndex(index, minterms.size() + dontCares.size());
     if (ascendingUnder(minterms, mask) && ascendingUnder(dontCares, mask)) {
-        addMerged(builder, minterms, dontCares, mask);
+        addMerged(builder, minterms, dontCares, mask, meter);
     } else {
         addSorted(builder, minterms, dontCares, mask, meter);
     }
-    tickMeter(meter, static_cast<std::int64_t>(minterms.size() + dontCares.size()));
     finishIndex(builder);
     return index;
 }

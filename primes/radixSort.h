@@ -5,7 +5,7 @@
 // (a key of 16 bits takes two passes of 8). The counts of every digit come
 // from one read of the records, and a digit that is the same for every
 // record costs no pass; records in order already cost one read. A few
-// records are sorted by merging instead: the counts of one pass alone are
+// records are sorted by insertion instead: the counts of one pass alone are
 // up to 2048 words to clear and add up.
 
 #include <algorithm>
@@ -16,12 +16,29 @@
 
 constexpr std::uint32_t RADIX_BITS = 11;
 
-// Up to this many records a merge sort takes fewer steps than the counts.
-constexpr std::size_t RADIX_MIN_RECORDS = 256;
+// Up to this many records an insertion sort takes fewer steps than the
+// counts (about n * n / 4 moves against thousands of counts).
+constexpr std::size_t RADIX_MIN_RECORDS = 64;
 
 // Records of a pass between two calls of the caller's afterSlice: a few
 // hundred microseconds of moves.
 constexpr std::size_t RADIX_SLICE = std::size_t{1} << 16;
+
+// Sorts a few records by keyOf(record), stably and without allocating
+// (std::stable_sort would take a buffer, and quietly do without it when
+// memory runs out).
+template <typename Record, typename KeyOf>
+void insertionSort(std::vector<Record>& records, KeyOf keyOf)
+{
+    for (std::size_t next = 1; next < records.size(); ++next) {
+        const Record record = records[next];
+        std::size_t place = next;
+        for (; place > 0 && keyOf(record) < keyOf(records[place - 1u]); --place) {
+            records[place] = records[place - 1u];
+        }
+        records[place] = record;
+    }
+}
 
 // Calls work(from, to) on the slices of [0, count), then afterSlice with
 // the slice's size.
@@ -37,9 +54,12 @@ void inSlices(std::size_t count, AfterSlice& afterSlice, Work work)
 
 // Sorts records by keyOf(record), which has at most keyBits bits, calling
 // afterPass(records) after every RADIX_SLICE records of each pass over them.
+// buffer is the working room of the passes, kept by a caller that sorts
+// list after list, so that its pages are taken once; its contents are left
+// undefined.
 template <typename Record, typename KeyOf, typename AfterPass>
-void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
-               AfterPass afterPass)
+void radixSortWith(std::vector<Record>& records, std::vector<Record>& buffer, KeyOf keyOf,
+                   std::uint32_t keyBits, AfterPass afterPass)
 {
     const auto inOrder = [&](const Record& a, const Record& b) { return keyOf(a) <= keyOf(b); };
     if (keyBits == 0u ||
@@ -47,8 +67,7 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
         return; // sorted already, as input numbers often are
     }
     if (records.size() <= RADIX_MIN_RECORDS) {
-        std::stable_sort(records.begin(), records.end(),
-                         [&](const Record& a, const Record& b) { return keyOf(a) < keyOf(b); });
+        insertionSort(records, keyOf);
         return;
     }
     const std::uint32_t passes = (keyBits + RADIX_BITS - 1u) / RADIX_BITS;
@@ -65,7 +84,7 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
             }
         }
     });
-    std::vector<Record> buffer(records.size());
+    buffer.resize(records.size());
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         std::size_t* const start = &starts[pass * buckets];
         if (std::find(start, start + buckets, records.size()) != start + buckets) {
@@ -87,6 +106,15 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
         });
         records.swap(buffer);
     }
+}
+
+// radixSortWith a working room of its own.
+template <typename Record, typename KeyOf, typename AfterPass>
+void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
+               AfterPass afterPass)
+{
+    std::vector<Record> buffer;
+    radixSortWith(records, buffer, keyOf, keyBits, afterPass);
 }
 
 // radixSort with nothing to do between passes.
