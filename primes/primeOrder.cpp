@@ -25,6 +25,7 @@
 #include "wordBits.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -182,41 +183,94 @@ void partitionByRank(std::vector<MaskCube>& primes, RankStarts& starts, WorkMete
 
 // A prime of a rank with P0 of its 0-corner, the key by which the rank is
 // sorted first.
+// Passes of the sort by P0 at most: positions have up to 32 bits, and a
+// pass takes RADIX_BITS of them.
+constexpr std::uint32_t MOST_POSITION_PASSES = (32u + RADIX_BITS - 1u) / RADIX_BITS;
+
 struct PositionedPrime {
     std::uint32_t position;
     MaskCube prime;
 };
 
-// The working lists of the sort by P0, kept from one rank to the next: they
-// grow to the largest rank.
+// The working room of the sort by P0, taken once for the largest rank and
+// reused by every rank: two lists of records, which the passes move between,
+// and the counts of the digits. Its pages are touched by the first large
+// rank, a slice of records at a time.
 struct PositionScratch {
-    std::vector<PositionedPrime> records;
-    std::vector<PositionedPrime> buffer;
+    std::unique_ptr<PositionedPrime[]> records;
+    std::unique_ptr<PositionedPrime[]> buffer;
+    std::vector<std::size_t> starts;
 };
 
+PositionScratch makePositionScratch(std::size_t largest)
+{
+    PositionScratch scratch;
+    scratch.records.reset(new PositionedPrime[largest]);
+    scratch.buffer.reset(new PositionedPrime[largest]);
+    return scratch;
+}
+
 // Sorts the primes first[0, count) of one rank ascending by P0 of their
-// 0-corners.
+// 0-corners: a least-significant-digit radix sort on the positions, whose
+// counts come while the records are made, and whose last pass puts the
+// primes back in place.
 void sortByLastPosition(const InputIndex& index, MaskCube* first, std::size_t count,
                         PositionScratch& scratch, WorkMeter& meter)
 {
-    std::vector<PositionedPrime>& records = scratch.records;
-    records.clear();
-    forEachSlice(meter, count, [&](std::size_t from, std::size_t to) {
-        for (std::size_t at = from; at < to; ++at) {
-            records.push_back(PositionedPrime{lastPosition(index, first[at].ones), first[at]});
-        }
-    });
     const std::uint32_t positionBits =
         static_cast<std::uint32_t>(bitLength(static_cast<std::uint32_t>(index.byPoint.size())));
-    radixSortWith(
-        records, scratch.buffer, [](const PositionedPrime& record) { return record.position; },
-        positionBits,
-        [&meter](std::size_t moved) { tickMeter(meter, static_cast<std::int64_t>(moved)); });
-    forEachSlice(meter, count, [&](std::size_t from, std::size_t to) {
-        for (std::size_t at = from; at < to; ++at) {
-            first[at] = records[at].prime;
+    const std::uint32_t passes = std::max(1u, (positionBits + RADIX_BITS - 1u) / RADIX_BITS);
+    const std::uint32_t digitBits = (positionBits + passes - 1u) / passes;
+    const std::size_t buckets = std::size_t{1} << digitBits;
+    const std::uint32_t digitMask = static_cast<std::uint32_t>(buckets - 1u);
+    std::vector<std::size_t>& starts = scratch.starts;
+    starts.assign(passes * buckets, 0u);
+    PositionedPrime* from = scratch.records.get();
+    PositionedPrime* to = scratch.buffer.get();
+    forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
+        for (std::size_t at = slice; at < end; ++at) {
+            const std::uint32_t position = lastPosition(index, first[at].ones);
+            from[at] = PositionedPrime{position, first[at]};
+            for (std::uint32_t pass = 0; pass < passes; ++pass) {
+                ++starts[pass * buckets + ((position >> (pass * digitBits)) & digitMask)];
+            }
         }
     });
+    // The passes whose digit differs somewhere; the others move nothing.
+    std::uint32_t moving[MOST_POSITION_PASSES];
+    std::uint32_t movingCount = 0;
+    for (std::uint32_t pass = 0; pass < passes; ++pass) {
+        std::size_t* const start = &starts[pass * buckets];
+        if (std::find(start, start + buckets, count) != start + buckets) {
+            continue;
+        }
+        moving[movingCount++] = pass;
+        std::size_t total = 0;
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            const std::size_t size = start[bucket];
+            start[bucket] = total;
+            total += size;
+        }
+    }
+    if (movingCount == 0u) {
+        return; // every prime at one position: in order already
+    }
+    for (std::uint32_t step = 0; step < movingCount; ++step) {
+        std::size_t* const start = &starts[moving[step] * buckets];
+        const std::uint32_t shift = moving[step] * digitBits;
+        const bool last = step + 1u == movingCount;
+        forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
+            for (std::size_t at = slice; at < end; ++at) {
+                const std::size_t place = start[(from[at].position >> shift) & digitMask]++;
+                if (last) {
+                    first[place] = from[at].prime;
+                } else {
+                    to[place] = from[at];
+                }
+            }
+        });
+        std::swap(from, to);
+    }
 }
 
 // rankBit[j] = 2^r when P0[corner + 2^j] is the r-th smallest (from 0) over
@@ -484,9 +538,7 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
     for (std::uint32_t rank = starts.lowest; rank < FIRST_POINT_RANK; ++rank) {
         largest = std::max(largest, starts.at(rank + 1u) - starts.at(rank));
     }
-    PositionScratch positions;
-    positions.records.reserve(largest);
-    positions.buffer.reserve(largest);
+    PositionScratch positions = makePositionScratch(largest);
     TieScratch scratch;
     for (std::uint32_t rank = starts.lowest; rank < FIRST_POINT_RANK; ++rank) {
         const std::size_t size = starts.at(rank + 1u) - starts.at(rank);

@@ -54,12 +54,9 @@ void inSlices(std::size_t count, AfterSlice& afterSlice, Work work)
 
 // Sorts records by keyOf(record), which has at most keyBits bits, calling
 // afterPass(records) after every RADIX_SLICE records of each pass over them.
-// buffer is the working room of the passes, kept by a caller that sorts
-// list after list, so that its pages are taken once; its contents are left
-// undefined.
 template <typename Record, typename KeyOf, typename AfterPass>
-void radixSortWith(std::vector<Record>& records, std::vector<Record>& buffer, KeyOf keyOf,
-                   std::uint32_t keyBits, AfterPass afterPass)
+void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
+               AfterPass afterPass)
 {
     const auto inOrder = [&](const Record& a, const Record& b) { return keyOf(a) <= keyOf(b); };
     if (keyBits == 0u ||
@@ -84,7 +81,7 @@ void radixSortWith(std::vector<Record>& records, std::vector<Record>& buffer, Ke
             }
         }
     });
-    buffer.resize(records.size());
+    std::vector<Record> buffer(records.size());
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         std::size_t* const start = &starts[pass * buckets];
         if (std::find(start, start + buckets, records.size()) != start + buckets) {
@@ -106,15 +103,6 @@ void radixSortWith(std::vector<Record>& records, std::vector<Record>& buffer, Ke
         });
         records.swap(buffer);
     }
-}
-
-// radixSortWith a working room of its own.
-template <typename Record, typename KeyOf, typename AfterPass>
-void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
-               AfterPass afterPass)
-{
-    std::vector<Record> buffer;
-    radixSortWith(records, buffer, keyOf, keyBits, afterPass);
 }
 
 // radixSort with nothing to do between passes.
