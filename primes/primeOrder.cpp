@@ -61,7 +61,7 @@ void buildTable(InputIndex& index, std::size_t primes, WorkMeter& meter)
     });
     forEachSlice(meter, index.points.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t point = from; point < to; ++point) {
-            index.table[index.points[point]] = index.lastInput[point];
+            index.table[index.points[point]] = lastInputOf(index, point);
         }
     });
 }
@@ -79,7 +79,7 @@ std::uint32_t lastPosition(const InputIndex& index, std::uint32_t mask)
     if (!index.table.empty()) {
         return static_cast<std::uint32_t>(index.table[mask]);
     }
-    return static_cast<std::uint32_t>(index.lastInput[pointNumber(index, mask)]);
+    return static_cast<std::uint32_t>(lastInputOf(index, pointNumber(index, mask)));
 }
 
 // The zigzag from the median, 0-based: for g = 2m + 1 it is m, m + 1, m - 1,
@@ -563,14 +563,14 @@ std::vector<std::uint32_t> masksByPosition(const InputIndex& index, WorkMeter& m
     std::vector<std::uint32_t> maskAt(index.byPoint.size());
     forEachSlice(meter, index.points.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t point = from; point < to; ++point) {
-            for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-                 ++entry) {
+            for (std::int32_t entry = firstEntry(index, point);
+                 entry < firstEntry(index, point + 1); ++entry) {
                 maskAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
                     index.points[point];
             }
         }
         // The copies of the slice's points are work too.
-        tickMeter(meter, index.runStart[to] - index.runStart[from]);
+        tickMeter(meter, firstEntry(index, to) - firstEntry(index, from));
     });
     return maskAt;
 }
@@ -591,12 +591,12 @@ std::vector<std::uint8_t> primePositions(const InputIndex& index,
             while (index.points[point] != pointPrimes[at]) {
                 ++point;
             }
-            for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-                 ++entry) {
+            for (std::int32_t entry = firstEntry(index, point);
+                 entry < firstEntry(index, point + 1); ++entry) {
                 primeAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
                     1u;
             }
-            copies += index.runStart[point + 1] - index.runStart[point];
+            copies += firstEntry(index, point + 1) - firstEntry(index, point);
         }
         tickMeter(meter, copies);
     });
