@@ -193,27 +193,28 @@ struct PositionedPrime {
 };
 
 // The working room of the sort by P0, taken once for the largest rank and
-// reused by every rank: two lists of records, which the passes move between,
-// and the counts of the digits. Its pages are touched by the first large
-// rank, a slice of records at a time.
+// reused by every rank: the positions of the primes beside them, a list of
+// records that the passes move the primes and their positions to and back
+// from, and the counts of the digits. Its pages are touched by the first
+// large rank, a slice at a time.
 struct PositionScratch {
+    std::unique_ptr<std::uint32_t[]> positions;
     std::unique_ptr<PositionedPrime[]> records;
-    std::unique_ptr<PositionedPrime[]> buffer;
     std::vector<std::size_t> starts;
 };
 
 PositionScratch makePositionScratch(std::size_t largest)
 {
     PositionScratch scratch;
+    scratch.positions.reset(new std::uint32_t[largest]);
     scratch.records.reset(new PositionedPrime[largest]);
-    scratch.buffer.reset(new PositionedPrime[largest]);
     return scratch;
 }
 
 // Sorts the primes first[0, count) of one rank ascending by P0 of their
 // 0-corners: a least-significant-digit radix sort on the positions, whose
-// counts come while the records are made, and whose last pass puts the
-// primes back in place.
+// counts come while the positions are looked up, and whose passes move the
+// primes to the records and back.
 void sortByLastPosition(const InputIndex& index, MaskCube* first, std::size_t count,
                         PositionScratch& scratch, WorkMeter& meter)
 {
@@ -225,12 +226,12 @@ void sortByLastPosition(const InputIndex& index, MaskCube* first, std::size_t co
     const std::uint32_t digitMask = static_cast<std::uint32_t>(buckets - 1u);
     std::vector<std::size_t>& starts = scratch.starts;
     starts.assign(passes * buckets, 0u);
-    PositionedPrime* from = scratch.records.get();
-    PositionedPrime* to = scratch.buffer.get();
+    std::uint32_t* const positions = scratch.positions.get();
+    PositionedPrime* const records = scratch.records.get();
     forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
         for (std::size_t at = slice; at < end; ++at) {
             const std::uint32_t position = lastPosition(index, first[at].ones);
-            from[at] = PositionedPrime{position, first[at]};
+            positions[at] = position;
             for (std::uint32_t pass = 0; pass < passes; ++pass) {
                 ++starts[pass * buckets + ((position >> (pass * digitBits)) & digitMask)];
             }
@@ -252,24 +253,30 @@ void sortByLastPosition(const InputIndex& index, MaskCube* first, std::size_t co
             total += size;
         }
     }
-    if (movingCount == 0u) {
-        return; // every prime at one position: in order already
-    }
     for (std::uint32_t step = 0; step < movingCount; ++step) {
         std::size_t* const start = &starts[moving[step] * buckets];
         const std::uint32_t shift = moving[step] * digitBits;
-        const bool last = step + 1u == movingCount;
+        const bool toRecords = step % 2u == 0u;
         forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
             for (std::size_t at = slice; at < end; ++at) {
-                const std::size_t place = start[(from[at].position >> shift) & digitMask]++;
-                if (last) {
-                    first[place] = from[at].prime;
+                if (toRecords) {
+                    const std::size_t place = start[(positions[at] >> shift) & digitMask]++;
+                    records[place] = PositionedPrime{positions[at], first[at]};
                 } else {
-                    to[place] = from[at];
+                    const std::size_t place = start[(records[at].position >> shift) & digitMask]++;
+                    first[place] = records[at].prime;
+                    positions[place] = records[at].position;
                 }
             }
         });
-        std::swap(from, to);
+    }
+    if (movingCount % 2u == 1u) {
+        // The primes are in the records: back in place.
+        forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
+            for (std::size_t at = slice; at < end; ++at) {
+                first[at] = records[at].prime;
+            }
+        });
     }
 }
 
