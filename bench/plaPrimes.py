@@ -11,7 +11,16 @@ README, the ratio, and whether the target is met.
 The command is a parameter: `--command "build/bench/pimgen-cube-primes {}"`
 ({} is the file; without it the file is appended). `--smoke` runs only the
 files that espresso does in under 50 ms, once each; `--check` only compares.
+With `--checker build/bench/pimgen-check-primes` a file without an expected
+list has its primes checked against its function instead ("yes (checked)";
+"no (check failed)" makes the exit status 1); without it they stay unchecked.
 The exit status is 1 when a file's primes differ from the expected ones.
+
+A file without an expected list that does not finish within the timeout is
+shown with how far it came: the command runs again with `--max-primes N`
+(before the file) for N = 10^6, 3x10^6, 10^7, ... as long as a run ends
+within the timeout and the memory bound, and the row gives the largest N
+passed, with that run's time and memory.
 """
 
 import argparse
@@ -36,6 +45,10 @@ TARGET_RATIO = 0.5
 OWN_TARGETS = {"mark1": 0.1, "bc0": 0.1, "signet": 1.0, "ex1010": 0.5, "misj": 5.0}
 # Files without an expected list: the bound on a run.
 UNLISTED_SECONDS = 60.0
+# ... and on its peak memory, in KiB (4 GiB).
+UNLISTED_KIB = 4 * 1024 * 1024
+# The limits tried on a file that does not finish: 1, 3, 10, 30, ... million.
+FIRST_LIMIT = 1000000
 
 
 def readme_rows():
@@ -116,6 +129,14 @@ def run_once(template, path, timeout):
     return seconds, peak, stdout.decode("ascii", "replace").splitlines(), process.returncode
 
 
+def check_rows(checker, name, rows):
+    """Whether pimgen-check-primes passes every check on rows of name."""
+    result = subprocess.run([checker, os.path.join(BENCHMARK, name + ".pla"), "-"],
+                            input="".join(row + "\n" for row in rows), capture_output=True,
+                            text=True, check=False)
+    return result.returncode == 0 and "every check passed: the rows are" in result.stdout
+
+
 def target_seconds(name, espresso):
     if name in OWN_TARGETS:
         return OWN_TARGETS[name]
@@ -139,6 +160,30 @@ def measure(name, template, rounds, timeout):
     return statistics.median(times), (max(peaks) if peaks else None), rows, status
 
 
+def limit_template(template, limit):
+    """The command line with --max-primes LIMIT before the file."""
+    option = "--max-primes %d" % limit
+    if "{}" in template:
+        return template.replace("{}", option + " {}")
+    return template + " " + option
+
+
+def how_far(name, template, timeout):
+    """(limit, seconds, peak KiB) of the largest limit passed within the bounds, or None.
+
+    A run has passed its limit when it ends with a non-zero status and prints
+    nothing."""
+    path = os.path.join(BENCHMARK, name + ".pla")
+    reached, step = None, 0
+    while True:
+        limit = FIRST_LIMIT * (3 if step % 2 else 1) * 10 ** (step // 2)  # 1, 3, 10, 30, ...
+        seconds, peak, rows, status = run_once(limit_template(template, limit), path, timeout)
+        if seconds is None or status == 0 or rows or (peak is not None and peak > UNLISTED_KIB):
+            return reached
+        reached = (limit, seconds, peak)
+        step += 1
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--command", required=True,
@@ -148,6 +193,7 @@ def main():
     parser.add_argument("--check", action="store_true", help="one run each, no table")
     parser.add_argument("--large", action="store_true",
                         help="only the files with an expected list that --smoke leaves out")
+    parser.add_argument("--checker", help="pimgen-check-primes, for the files without a list")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=UNLISTED_SECONDS)
     parser.add_argument("files", nargs="*", help="names (without .pla); all by default")
@@ -171,15 +217,29 @@ def main():
         inputs, outputs = pla_size(os.path.join(BENCHMARK, name + ".pla"))
         seconds, peak, rows, status = measure(name, arguments.command, rounds, arguments.timeout)
         expected = expected_rows(name)
-        if seconds is None:
+        reached = None
+        if seconds is None and expected is None and status == "timeout":
+            reached = how_far(name, arguments.command, arguments.timeout)
+        if reached is not None:
+            limit, limit_seconds, limit_peak = reached
+            verdict = "shown: more than {:,} primes in {:.1f} s{}".format(
+                limit, limit_seconds,
+                "" if limit_peak is None else ", %.0f MiB" % (limit_peak / 1024.0))
+            count = "> {:,}".format(limit)
+        elif seconds is None:
             verdict, count = "no (%s)" % status, "-"
             failed = failed or expected is not None
         elif expected is not None and rows != expected:
             verdict, count = "no (wrong primes)", str(len(rows))
             failed = True
+        elif expected is None and arguments.checker and not check_rows(arguments.checker, name,
+                                                                       rows):
+            verdict, count = "no (check failed)", str(len(rows))
+            failed = True
         else:
             within = seconds <= target_seconds(name, espresso)
-            verdict = ("yes" if within else "no") + ("" if expected is not None else " (unchecked)")
+            unlisted = " (checked)" if arguments.checker else " (unchecked)"
+            verdict = ("yes" if within else "no") + ("" if expected is not None else unlisted)
             count = "{:,}".format(len(rows))
         if arguments.check or arguments.smoke:
             correct = seconds is not None and "wrong" not in verdict

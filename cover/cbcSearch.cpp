@@ -14,6 +14,7 @@
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <string>
 
@@ -29,20 +30,29 @@ constexpr double CHOSEN_VALUE = 0.5;
 constexpr double CUTOFF_MARGIN = 0.5;
 
 // CBC checks its own time limit between nodes; the handler checks the
-// deadline and the cancel flag there too, so that neither waits long.
+// deadline and the cancel flag there too, so that neither waits long. An
+// exception from the caller's progress callback stops CBC and is kept for
+// the caller, never thrown through CBC's own frames.
 class StopWatch : public CbcEventHandler
 {
   public:
-    StopWatch(WorkMeter& meter, const CoveringLimits& limits) : meter_(&meter), limits_(limits)
+    StopWatch(WorkMeter& meter, const CoveringLimits& limits, std::exception_ptr& failure)
+        : meter_(&meter), limits_(limits), failure_(&failure)
     {
     }
     CbcAction event(CbcEvent) override
     {
-        if (meter_->cancel != nullptr && meter_->cancel->load(std::memory_order_relaxed)) {
+        if (*failure_ ||
+            (meter_->cancel != nullptr && meter_->cancel->load(std::memory_order_relaxed))) {
             return stop;
         }
-        noteBudgetUsed(*meter_, limits_);
-        reportProgressIfDue(*meter_);
+        try {
+            noteBudgetUsed(*meter_, limits_);
+            reportProgressIfDue(*meter_);
+        } catch (...) {
+            *failure_ = std::current_exception();
+            return stop;
+        }
         return std::chrono::steady_clock::now() >= limits_.deadline ? stop : noAction;
     }
     CbcEventHandler* clone() const override
@@ -53,6 +63,7 @@ class StopWatch : public CbcEventHandler
   private:
     WorkMeter* meter_; // not owned; outlives the search
     CoveringLimits limits_;
+    std::exception_ptr* failure_; // not owned; outlives the search
 };
 
 // The library never prints: CBC's messages, and those of the LP solver and
@@ -125,7 +136,8 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
         model.setBestSolution(start.data(), columnCount(core),
                               static_cast<double>(incumbent.size()), true);
         model.setCutoff(static_cast<double>(incumbent.size()) - CUTOFF_MARGIN);
-        const StopWatch watch(meter, limits);
+        std::exception_ptr failure;
+        const StopWatch watch(meter, limits, failure);
         model.passInEventHandler(&watch);
         CbcSolverUsefulData data;
         CbcMain0(model, data);
@@ -139,6 +151,9 @@ IntegerSearchAnswer integerSearch(const CoverCore& core, const std::vector<std::
         CbcMain1(
             static_cast<int>(sizeof arguments / sizeof arguments[0]), arguments, model,
             [](CbcModel*, int) { return 0; }, data);
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
         checkWorkMeter(meter);
         const double* best = model.bestSolution();
         if (best != nullptr) {

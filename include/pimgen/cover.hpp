@@ -32,6 +32,8 @@ struct CoverOptions {
     const std::atomic<bool>* cancel = nullptr;
     // As Options::progress, for the whole call: the primes, the matrix, the
     // search (its part follows the budget when there is one) and the check.
+    // What it throws passes through to the caller, and the call holds
+    // nothing after it.
     std::function<void(double fraction)> progress;
     // As Options::maxPrimes: 0 for no limit.
     std::int64_t maxPrimes = 0;

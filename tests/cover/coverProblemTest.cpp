@@ -610,6 +610,32 @@ TEST(MinimumCover, ReportsProgressThroughTheWholeCall)
     }
 }
 
+TEST(MinimumCover, AProgressCallbackThatThrowsReachesTheCallerFromTheSearch)
+{
+    // The second report comes while the search runs (inside the integer
+    // search where it is built in); what it throws reaches the caller, and
+    // the next search runs as before.
+    std::mt19937 random(5);
+    const RandomPoints made = randomPoints(random, 12);
+    struct Thrown {
+    };
+    std::int32_t reports = 0;
+    pimgen::CoverOptions options;
+    options.budgetSeconds = 1.0;
+    options.progress = [&reports](double) {
+        if (++reports == 2) {
+            throw Thrown{};
+        }
+    };
+    pimgen::MinimumCover cover;
+    EXPECT_THROW(pimgen::findMinimumCover(made.cover, options, cover), Thrown);
+    EXPECT_EQ(2, reports);
+    options.progress = nullptr;
+    options.budgetSeconds = 0.2;
+    ASSERT_EQ(pimgen::Status::ok, pimgen::findMinimumCover(made.cover, options, cover));
+    EXPECT_EQ(pimgen::CoverStatus::bounded, cover.status);
+}
+
 TEST(MinimumCover, ReportsNothingForAShortCall)
 {
     pimgen::Function function;
