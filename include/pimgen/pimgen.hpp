@@ -91,10 +91,10 @@ struct Options {
     // Polled to the end of the call: while the input is indexed, the primes
     // are found and ordered, the report is formatted and written (a write
     // that waits included) and the primes are visited. Once it is true, the
-    // call ends with Status::cancelled within a few milliseconds, plus the
-    // time to hand back its working memory (about 10 ms for each 100 MB),
-    // and a call that finds it true at its start ends so at once. Not
-    // owned; may be null.
+    // call ends with Status::cancelled within a millisecond or so, plus the
+    // time to hand back its working memory (about 8 ms for each 100 MB; at
+    // 22 variables, 12 million primes, 10 to 18 ms in all), and a call that
+    // finds it true at its start ends so at once. Not owned; may be null.
     const std::atomic<bool>* cancel = nullptr;
     // Called with the fraction done, from 0 to 1, at most a few times a
     // second, on the calling thread, for runs that take longer than that;
