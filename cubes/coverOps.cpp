@@ -66,12 +66,19 @@ std::uint64_t inputKey(std::uint64_t word)
 
 void keepMaximalCubes(CubeList& list, WorkMeter& meter)
 {
+    MaximalScratch scratch;
+    keepMaximalCubes(list, meter, scratch);
+}
+
+void keepMaximalCubes(CubeList& list, WorkMeter& meter, MaximalScratch& scratch)
+{
     const CubeShape& shape = list.shape;
     const std::size_t count = cubeCount(list);
     const auto words = static_cast<std::size_t>(shape.words);
-    std::vector<std::uint32_t> bits(count);
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
+    std::vector<std::uint32_t>& bits = scratch.bits;
+    std::vector<std::uint32_t>& order = scratch.order;
+    bits.resize(count);
+    order.clear();
     for (std::size_t index = 0; index < count; ++index) {
         if (cubeNonEmpty(shape, cubeAt(list, index))) {
             bits[index] = cubeBits(shape, cubeAt(list, index));
@@ -85,27 +92,27 @@ void keepMaximalCubes(CubeList& list, WorkMeter& meter)
     // Largest first: each cube is compared with the survivors before it only,
     // first by its first word alone, over an array of the survivors' first
     // words (a word of b outside a's rules b out).
-    CubeList kept;
-    kept.shape = shape;
-    kept.words.reserve(order.size() * words);
-    std::vector<std::uint64_t> firstWords;
-    firstWords.reserve(order.size());
+    std::vector<std::uint64_t>& kept = scratch.keptWords;
+    std::vector<std::uint64_t>& firstWords = scratch.firstWords;
+    kept.clear();
+    kept.reserve(order.size() * words);
+    firstWords.clear();
     for (const std::uint32_t index : order) {
         const std::uint64_t* cube = cubeAt(list, index);
         const std::uint64_t first = cube[0];
         const std::size_t keptCount = firstWords.size();
         bool inside = false;
         for (std::size_t other = 0; other < keptCount && !inside; ++other) {
-            inside =
-                (first & ~firstWords[other]) == 0 && cubeContains(shape, cubeAt(kept, other), cube);
+            inside = (first & ~firstWords[other]) == 0 &&
+                     cubeContains(shape, kept.data() + other * words, cube);
         }
         tickMeter(meter, static_cast<std::int64_t>(keptCount) + 1);
         if (!inside) {
-            kept.words.insert(kept.words.end(), cube, cube + words);
+            kept.insert(kept.end(), cube, cube + words);
             firstWords.push_back(first);
         }
     }
-    list.words.swap(kept.words);
+    list.words.swap(kept);
 }
 
 void sortByText(CubeList& list, WorkMeter& meter)

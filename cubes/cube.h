@@ -148,6 +148,15 @@ inline std::uint64_t* appendInputUniverse(CubeList& list)
     return cube;
 }
 
+// Appends a copy of cube (list.shape.words words) to list. A word at a
+// time: the cubes are short, and a range insert costs more than it saves.
+inline void appendCube(CubeList& list, const std::uint64_t* cube)
+{
+    for (std::int32_t word = 0; word < list.shape.words; ++word) {
+        list.words.push_back(cube[word]);
+    }
+}
+
 // Whether a contains b (every point of b is a point of a).
 inline bool cubeContains(const CubeShape& shape, const std::uint64_t* a, const std::uint64_t* b)
 {

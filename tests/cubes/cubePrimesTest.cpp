@@ -184,6 +184,53 @@ TEST(FindCubePrimes, AgreesWithIteratedConsensusOnWideCovers)
     EXPECT_GT(primeTotal, cubeTotal + cubeTotal / 2);
 }
 
+// Cubes that bind disjoint sets of inputs, whose primes the engine writes
+// down as products of some of them: many cubes on few outputs, so that a
+// product must drop a cube once another takes its last own output; 70
+// outputs cross a word. Checked by iterated consensus, at any width.
+TEST(FindCubePrimes, AgreesWithIteratedConsensusOnCubesOfDisjointInputs)
+{
+    std::mt19937 random(20270104);
+    std::size_t primeTotal = 0;
+    std::size_t cubeTotal = 0;
+    for (std::int32_t round = 0; round < 120; ++round) {
+        const std::int32_t inputs = round % 3 == 0 ? 12 : round % 3 == 1 ? 40 : 100;
+        const std::int32_t outputs = round % 4 == 3 ? 70 : 1 + round % 4;
+        const auto cubes = static_cast<std::int32_t>(1 + random() % 9);
+        CubeList cover;
+        cover.shape = makeCubeShape(inputs, outputs);
+        for (std::int32_t cube = 0; cube < cubes; ++cube) {
+            appendInputUniverse(cover);
+        }
+        for (std::int32_t input = 0; input < inputs; ++input) {
+            const auto owner =
+                static_cast<std::int32_t>(random() % (2u * static_cast<std::uint32_t>(cubes)));
+            if (owner < cubes) {
+                setInputCode(cubeAt(cover, static_cast<std::size_t>(owner)), input,
+                             random() % 2 == 0 ? CODE_ZERO : CODE_ONE);
+            }
+        }
+        for (std::int32_t cube = 0; cube < cubes; ++cube) {
+            std::uint64_t* row = cubeAt(cover, static_cast<std::size_t>(cube));
+            addOutput(cover.shape, row, static_cast<std::int32_t>(random() % 2) * (outputs - 1));
+            addOutput(cover.shape, row,
+                      static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(outputs)));
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", cover:\n"
+                                        << testing::PrintToString(cubeTexts(cover)));
+        WorkMeter meter = quietWorkMeter();
+        CubeList nonEmpty = cover;
+        keepMaximalCubes(nonEmpty, meter);
+        std::vector<std::string> expected = cubeTexts(primesByConsensus(nonEmpty, meter));
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(expected, enginePrimes(cover));
+        primeTotal += expected.size();
+        cubeTotal += cubeCount(cover);
+    }
+    // Products of several cubes, not the cubes alone.
+    EXPECT_GT(primeTotal, 2 * cubeTotal);
+}
+
 TEST(PrimesByConsensus, AgreesWithTheMethodByPoints)
 {
     std::mt19937 random(12);
@@ -227,6 +274,48 @@ TEST(SortByText, PutsDashBeforeZeroBeforeOneAndInputsBeforeOutputs)
     sortByText(list, meter);
     const std::vector<std::string> sorted = {"--1 10", "-1- 11", "0-- 01", "0-- 11", "1-0 01"};
     EXPECT_EQ(sorted, cubeTexts(list));
+}
+
+// With one scratch passed to calls on lists large and small in turn, each
+// call keeps exactly its list's largest cubes: every non-empty cube lies
+// inside a survivor, no survivor inside another, and nothing else is kept.
+TEST(KeepMaximalCubes, KeepsTheLargestCubesWithAScratchReusedAcrossLists)
+{
+    std::mt19937 random(20270103);
+    MaximalScratch scratch;
+    WorkMeter meter = quietWorkMeter();
+    for (std::int32_t round = 0; round < 200; ++round) {
+        const auto inputs = static_cast<std::int32_t>(1 + round % 40);
+        const auto cubes = static_cast<std::int32_t>(round % 2 == 0 ? 60 : random() % 6);
+        const CubeList given = randomCover(random, inputs, 3, cubes, 0.5);
+        CubeList kept = given;
+        keepMaximalCubes(kept, meter, scratch);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", cover:\n"
+                                        << testing::PrintToString(cubeTexts(given)));
+        const CubeShape& shape = given.shape;
+        const std::size_t keptCount = cubeCount(kept);
+        for (std::size_t a = 0; a < keptCount; ++a) {
+            const std::uint64_t* cube = cubeAt(kept, a);
+            ASSERT_TRUE(inputsNonEmpty(shape, cube) && outputsNonEmpty(shape, cube));
+            for (std::size_t b = 0; b < keptCount; ++b) {
+                ASSERT_TRUE(a == b || !cubeContains(shape, cubeAt(kept, b), cube));
+            }
+        }
+        for (std::size_t index = 0; index < cubeCount(given); ++index) {
+            const std::uint64_t* cube = cubeAt(given, index);
+            if (!inputsNonEmpty(shape, cube) || !outputsNonEmpty(shape, cube)) {
+                continue;
+            }
+            bool inside = false;
+            for (std::size_t other = 0; other < keptCount && !inside; ++other) {
+                inside = cubeContains(shape, cubeAt(kept, other), cube);
+            }
+            ASSERT_TRUE(inside);
+        }
+        CubeList fresh = given;
+        keepMaximalCubes(fresh, meter);
+        EXPECT_EQ(cubeTexts(fresh), cubeTexts(kept));
+    }
 }
 
 } // namespace
