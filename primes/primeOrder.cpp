@@ -146,9 +146,9 @@ struct RankStarts {
 // Puts primes in place into runs of one rank each, ascending by rank, and
 // leaves in starts where each rank starts. The order within a rank is left
 // to chance: what orders a rank later (P0 of the 0-corner, then the
-// neighbour key of the dash set) tells every two of its primes apart. A
-// cycle of moves per prime, so that the order needs no second list of
-// primes.
+// neighbour key of the dash set) tells every two of its primes apart. Each
+// prime moves once, along cycles of moves, so that the order needs no
+// second list of primes.
 void partitionByRank(std::vector<MaskCube>& primes, RankStarts& starts, WorkMeter& meter)
 {
     const std::uint32_t lowest = starts.lowest;
@@ -181,12 +181,12 @@ void partitionByRank(std::vector<MaskCube>& primes, RankStarts& starts, WorkMete
     }
 }
 
-// A prime of a rank with P0 of its 0-corner, the key by which the rank is
-// sorted first.
 // Passes of the sort by P0 at most: positions have up to 32 bits, and a
 // pass takes RADIX_BITS of them.
 constexpr std::uint32_t MOST_POSITION_PASSES = (32u + RADIX_BITS - 1u) / RADIX_BITS;
 
+// A prime of a rank with P0 of its 0-corner, the key by which the rank is
+// sorted first.
 struct PositionedPrime {
     std::uint32_t position;
     MaskCube prime;
@@ -518,10 +518,10 @@ void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::s
 }
 
 // The primes with dashes, in the report's order, at the front of primes,
-// and the masks of those without in pointPrimes: all by P0 of their
-// 0-corners, then by rank, keeping that order (generation 0 comes last),
-// then each rank of primes with dashes on its own. Each rank goes to
-// release (if not empty) as soon as it is in order.
+// and the masks of those without in pointPrimes: all parted by rank
+// (generation 0 comes last), then each rank of primes with dashes on its
+// own, by P0 of their 0-corners and then by their neighbour keys. Each rank
+// goes to release (if not empty) as soon as it is in order.
 void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
                  std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter,
                  const PrimeBlocks& release)
