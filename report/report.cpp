@@ -1,7 +1,6 @@
 #include "report.h"
 
 #include "../primes/maskCube.h"
-#include "largePages.h"
 
 #include <cstring>
 #include <memory>
@@ -346,10 +345,8 @@ std::size_t numberLineBytes(std::int32_t n, const std::vector<std::int32_t>& num
 }
 
 // Room in text for the whole report at once: text grown by doubling would
-// copy itself, hundreds of megabytes in one step that no flag can stop. A
-// large room goes in huge pages where the system has them, so that a
-// cancelled call hands it back at once (largePages.h). Leaves text as it is
-// when the report would not fit a string anyway.
+// copy itself, hundreds of megabytes in one step that no flag can stop.
+// Leaves text as it is when the report would not fit a string anyway.
 void reserveReport(std::string& text, std::int32_t n, const std::vector<std::int32_t>& minterms,
                    const std::vector<std::int32_t>& dontCares, std::size_t primes, WorkMeter& meter)
 {
@@ -361,7 +358,6 @@ void reserveReport(std::string& text, std::int32_t n, const std::vector<std::int
                               numberLineBytes(n, dontCares, meter);
     if (bytes < text.max_size() - text.size()) {
         text.reserve(text.size() + bytes);
-        adviseLargePages(&text[0], text.capacity());
     }
 }
 
