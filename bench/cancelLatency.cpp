@@ -147,5 +147,16 @@ int main(int argumentCount, char* argumentVector[])
         std::string report;
         return pimgen::reportText(function, options, report);
     });
+    // A real file, not /dev/null, so that the bytes are written.
+    std::FILE* sink = std::tmpfile();
+    if (sink == nullptr) {
+        std::fputs("pimgen-cancel-latency: no temporary file for writeReport\n", stderr);
+        return 1;
+    }
+    measure(name.c_str(), "writeReport", [&](const pimgen::Options& options) {
+        std::rewind(sink);
+        return pimgen::writeReport(function, options, sink);
+    });
+    std::fclose(sink);
     return 0;
 }

@@ -32,6 +32,7 @@
 
 #include "densePaths.h"
 #include "engines.h"
+#include "primeRank.h"
 #include "wordBits.h"
 
 #include <algorithm>
@@ -253,43 +254,65 @@ struct ChunkCursor {
     std::size_t entry;
 };
 
-// Appends the primes of run to primes, their ones read at cursor; frees each
-// chunk once it is read.
-void appendRun(DenseWalk& walk, const PrimeRun& run, ChunkCursor& cursor,
-               std::vector<MaskCube>& primes)
+// Calls visit(ones, run) for the primes of run, their ones read at cursor;
+// with freeing, frees each chunk once it is read.
+template <typename Visit>
+void visitRun(DenseWalk& walk, const PrimeRun& run, ChunkCursor& cursor, bool freeing, Visit visit)
 {
     for (std::uint32_t left = run.count; left > 0u;) {
         std::vector<std::uint32_t>& ones = walk.onesChunks[cursor.chunk];
         const std::size_t end = std::min(ones.size(), cursor.entry + left);
         for (std::size_t entry = cursor.entry; entry < end; ++entry) {
-            primes.push_back(MaskCube{ones[entry], run.dashes});
+            visit(ones[entry]);
         }
         tickMeter(*walk.meter, static_cast<std::int64_t>(end - cursor.entry));
         left -= static_cast<std::uint32_t>(end - cursor.entry);
         cursor.entry = end;
         if (end == ones.size()) {
-            std::vector<std::uint32_t>().swap(ones);
+            if (freeing) {
+                std::vector<std::uint32_t>().swap(ones);
+            }
             cursor = ChunkCursor{cursor.chunk + 1u, 0u};
         }
     }
 }
 
-// The walk's primes as cubes, in a list of their exact number.
+// The walk's primes as cubes, in a list of their exact number, grouped by
+// their rank in the report (primeRank.h), so that the order finds them in
+// place: a pass that counts the primes of each rank, then one that puts
+// each where its rank's primes go. The list's pages are touched a slice at
+// a time before the scattered writes, between looks at the flag.
 std::vector<MaskCube> collectPrimes(DenseWalk& walk)
 {
     if (walk.onesChunks.empty()) {
         return {};
     }
     walk.onesChunks.back().resize(walk.onesUsed);
+    const std::uint32_t lowest = lowestRank(walk.width);
+    std::vector<std::size_t> next(RANK_COUNT - lowest, 0u);
+    ChunkCursor cursor{0u, 0u};
+    for (const PrimeRun& run : walk.runs) {
+        visitRun(walk, run, cursor, false, [&](std::uint32_t ones) {
+            ++next[rankOf(MaskCube{ones, run.dashes}) - lowest];
+        });
+    }
     std::size_t total = 0;
-    for (const std::vector<std::uint32_t>& chunk : walk.onesChunks) {
-        total += chunk.size();
+    for (std::size_t& start : next) {
+        const std::size_t count = start;
+        start = total;
+        total += count;
     }
     std::vector<MaskCube> primes;
     primes.reserve(total);
-    ChunkCursor cursor{0u, 0u};
+    forEachSlice(*walk.meter, total, [&](std::size_t from, std::size_t to) {
+        primes.insert(primes.end(), to - from, MaskCube{0u, 0u});
+    });
+    cursor = ChunkCursor{0u, 0u};
     for (const PrimeRun& run : walk.runs) {
-        appendRun(walk, run, cursor, primes);
+        visitRun(walk, run, cursor, true, [&](std::uint32_t ones) {
+            const MaskCube prime{ones, run.dashes};
+            primes[next[rankOf(prime) - lowest]++] = prime;
+        });
     }
     return primes;
 }

@@ -55,7 +55,9 @@ enum class WholePick { dense, recursionWithDenseParts, recursionAlone };
 // above bit v, at least two of them.
 WholePick pickForWhole(PointSpan f, std::int32_t v);
 
-// The input terms as the engines and the order see them.
+// The input terms as the engines and the order see them. Without copies
+// (no mask twice) runStart and lastInput are empty: point p is entry p of
+// byPoint alone; read them through firstEntry and lastInputOf.
 struct InputIndex {
     std::int32_t width;                  // min(n, 32), 0 for no variables
     std::vector<std::uint32_t> points;   // distinct masks of all input terms, ascending
@@ -65,6 +67,19 @@ struct InputIndex {
     std::vector<std::int32_t> lastInput; // per point: the last input position with its mask
     std::vector<std::int32_t> table;     // per mask where that pays: lastInput, -1 for no point
 };
+
+// The first entry in byPoint of point (up to the number of points: then one
+// past the last entry).
+inline std::int32_t firstEntry(const InputIndex& index, std::size_t point)
+{
+    return index.runStart.empty() ? static_cast<std::int32_t>(point) : index.runStart[point];
+}
+
+// The last input position whose mask is that of point.
+inline std::int32_t lastInputOf(const InputIndex& index, std::size_t point)
+{
+    return index.lastInput.empty() ? index.byPoint[point] : index.lastInput[point];
+}
 
 // The index of the input terms of a function over n variables: each number
 // cut to its low min(n, 32) bits (inputIndex.cpp).

@@ -8,37 +8,64 @@ namespace
 {
 
 // The index as it is built: terms come ascending by mask, and by position
-// within a mask. byPoint has room for one entry per term; the arrays per
-// point grow with the points, so that copies of a few minterms cost no more
-// than their entries.
+// within a mask, entry after entry. byPoint has room for one entry per term;
+// the points grow with them. The arrays of runs exist only once some mask
+// comes twice (a term and its copy): until then every point is one entry,
+// the commonest case, which then costs two arrays less.
 struct IndexBuilder {
     InputIndex& index;
+    WorkMeter& meter;
 };
 
-IndexBuilder startIndex(InputIndex& index, std::size_t count)
+IndexBuilder startIndex(InputIndex& index, std::size_t count, WorkMeter& meter)
 {
-    index.byPoint.resize(count);
-    return IndexBuilder{index};
+    index.byPoint.reserve(count);
+    return IndexBuilder{index, meter};
 }
 
-// Adds the input term at position, the entry-th in the order of the index.
-void addTerm(IndexBuilder& builder, std::uint32_t mask, std::size_t position, std::size_t entry)
+// The first copy has come: the runs of the points so far, one entry each.
+void startRuns(IndexBuilder& builder)
+{
+    InputIndex& index = builder.index;
+    const std::size_t points = index.points.size();
+    index.runStart.reserve(points + 1u);
+    index.lastInput.reserve(points);
+    forEachSlice(builder.meter, points, [&](std::size_t from, std::size_t to) {
+        for (std::size_t point = from; point < to; ++point) {
+            index.runStart.push_back(static_cast<std::int32_t>(point));
+            index.lastInput.push_back(index.byPoint[point]);
+        }
+    });
+}
+
+// Adds the input term at position, the next entry in the order of the index.
+void addTerm(IndexBuilder& builder, std::uint32_t mask, std::size_t position)
 {
     InputIndex& index = builder.index;
     const std::int32_t at = static_cast<std::int32_t>(position);
-    if (index.points.empty() || index.points.back() != mask) {
-        index.points.push_back(mask);
-        index.runStart.push_back(static_cast<std::int32_t>(entry));
-        index.lastInput.push_back(at);
+    const bool copy = !index.points.empty() && index.points.back() == mask;
+    if (copy && index.runStart.empty()) {
+        startRuns(builder);
     }
-    index.byPoint[entry] = at;
-    index.lastInput.back() = at;
+    if (!copy) {
+        index.points.push_back(mask);
+        if (!index.runStart.empty()) {
+            index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
+            index.lastInput.push_back(at);
+        }
+    }
+    index.byPoint.push_back(at);
+    if (!index.lastInput.empty()) {
+        index.lastInput.back() = at;
+    }
 }
 
 void finishIndex(IndexBuilder& builder)
 {
     InputIndex& index = builder.index;
-    index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
+    if (!index.runStart.empty()) {
+        index.runStart.push_back(static_cast<std::int32_t>(index.byPoint.size()));
+    }
 }
 
 bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask)
@@ -55,27 +82,30 @@ bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask
 // Both lists ascending, as input files mostly list them: merged, a minterm
 // before a don't-care of the same mask.
 void addMerged(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
-               const std::vector<std::int32_t>& dontCares, std::uint32_t mask)
+               const std::vector<std::int32_t>& dontCares, std::uint32_t mask, WorkMeter& meter)
 {
     std::size_t minterm = 0;
     std::size_t dontCare = 0;
     const std::size_t count = minterms.size() + dontCares.size();
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        const std::uint32_t next =
-            minterm < minterms.size() ? static_cast<std::uint32_t>(minterms[minterm]) & mask : 0u;
-        const bool fromMinterms =
-            dontCare == dontCares.size() ||
-            (minterm < minterms.size() &&
-             next <= (static_cast<std::uint32_t>(dontCares[dontCare]) & mask));
-        if (fromMinterms) {
-            addTerm(builder, next, minterm, entry);
-            ++minterm;
-        } else {
-            addTerm(builder, static_cast<std::uint32_t>(dontCares[dontCare]) & mask,
-                    minterms.size() + dontCare, entry);
-            ++dontCare;
+    forEachSlice(meter, count, [&](std::size_t from, std::size_t to) {
+        for (std::size_t entry = from; entry < to; ++entry) {
+            const std::uint32_t next = minterm < minterms.size()
+                                           ? static_cast<std::uint32_t>(minterms[minterm]) & mask
+                                           : 0u;
+            const bool fromMinterms =
+                dontCare == dontCares.size() ||
+                (minterm < minterms.size() &&
+                 next <= (static_cast<std::uint32_t>(dontCares[dontCare]) & mask));
+            if (fromMinterms) {
+                addTerm(builder, next, minterm);
+                ++minterm;
+            } else {
+                addTerm(builder, static_cast<std::uint32_t>(dontCares[dontCare]) & mask,
+                        minterms.size() + dontCare);
+                ++dontCare;
+            }
         }
-    }
+    });
 }
 
 // Each term as its point in the high half and its input position in the
@@ -102,10 +132,12 @@ void addSorted(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
         keyed, [](std::uint64_t key) { return key >> 32; },
         static_cast<std::uint32_t>(builder.index.width),
         [&meter](std::size_t records) { tickMeter(meter, static_cast<std::int64_t>(records)); });
-    for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
-        addTerm(builder, static_cast<std::uint32_t>(keyed[entry] >> 32),
-                static_cast<std::size_t>(keyed[entry] & 0xFFFFFFFFu), entry);
-    }
+    forEachSlice(meter, keyed.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t entry = from; entry < to; ++entry) {
+            addTerm(builder, static_cast<std::uint32_t>(keyed[entry] >> 32),
+                    static_cast<std::size_t>(keyed[entry] & 0xFFFFFFFFu));
+        }
+    });
 }
 
 } // namespace
@@ -116,13 +148,12 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
     InputIndex index;
     index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
     const std::uint32_t mask = lowMask(index.width);
-    IndexBuilder builder = startIndex(index, minterms.size() + dontCares.size());
+    IndexBuilder builder = startIndex(index, minterms.size() + dontCares.size(), meter);
     if (ascendingUnder(minterms, mask) && ascendingUnder(dontCares, mask)) {
-        addMerged(builder, minterms, dontCares, mask);
+        addMerged(builder, minterms, dontCares, mask, meter);
     } else {
         addSorted(builder, minterms, dontCares, mask, meter);
     }
-    tickMeter(meter, static_cast<std::int64_t>(minterms.size() + dontCares.size()));
     finishIndex(builder);
     return index;
 }

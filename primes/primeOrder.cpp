@@ -20,51 +20,19 @@
 
 #include "engines.h"
 #include "maskCube.h"
+#include "primeRank.h"
 #include "radixSort.h"
 #include "wordBits.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace
 {
 
-// The most dashes, and the most 1s, that a prime over 32 bits can have.
-constexpr std::int32_t MOST_BITS = 32;
-
 // Point entries handed over at a time when the order releases them: a
 // block on the stack of 8 KiB.
 constexpr std::size_t RELEASE_BLOCK = 1024;
-
-// A rank: generation g and group as one number that grows down the report,
-// (MOST_BITS - g) * (MOST_BITS + 1) + (MOST_BITS - group).
-constexpr std::uint32_t RANK_COUNT = (MOST_BITS + 1) * (MOST_BITS + 1);
-
-std::uint32_t rankOf(MaskCube cube)
-{
-    // Both bit counts at once: ones in the low half of a 64-bit word, dashes
-    // in the high half, counted per byte, then summed by one multiplication
-    // (byte 3 of the product sums the low half, byte 7 all eight bytes).
-    std::uint64_t bits = (std::uint64_t{cube.dashes} << 32u) | cube.ones;
-    bits = bits - ((bits >> 1u) & 0x5555555555555555u);
-    bits = (bits & 0x3333333333333333u) + ((bits >> 2u) & 0x3333333333333333u);
-    bits = (bits + (bits >> 4u)) & 0x0F0F0F0F0F0F0F0Fu;
-    const std::uint64_t sums = bits * 0x0101010101010101u;
-    const std::uint32_t group = static_cast<std::uint32_t>(sums >> 24u) & 0xFFu;
-    const std::uint32_t g = static_cast<std::uint32_t>(sums >> 56u) - group;
-    const std::uint32_t most = static_cast<std::uint32_t>(MOST_BITS);
-    return (most - g) * (most + 1u) + (most - group);
-}
-
-// The lowest rank that a prime over width bits can have: the most dashes
-// and then the most 1s; the counts below it are never used.
-std::uint32_t lowestRank(std::int32_t width)
-{
-    const std::uint32_t most = static_cast<std::uint32_t>(MOST_BITS);
-    const std::uint32_t w = static_cast<std::uint32_t>(width);
-    return (most - w) * (most + 1u) + (most - w);
-}
 
 // The generation of a rank: odd ones run descending.
 bool rankRunsDescending(std::uint32_t rank)
@@ -93,7 +61,7 @@ void buildTable(InputIndex& index, std::size_t primes, WorkMeter& meter)
     });
     forEachSlice(meter, index.points.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t point = from; point < to; ++point) {
-            index.table[index.points[point]] = index.lastInput[point];
+            index.table[index.points[point]] = lastInputOf(index, point);
         }
     });
 }
@@ -111,7 +79,7 @@ std::uint32_t lastPosition(const InputIndex& index, std::uint32_t mask)
     if (!index.table.empty()) {
         return static_cast<std::uint32_t>(index.table[mask]);
     }
-    return static_cast<std::uint32_t>(index.lastInput[pointNumber(index, mask)]);
+    return static_cast<std::uint32_t>(lastInputOf(index, pointNumber(index, mask)));
 }
 
 // The zigzag from the median, 0-based: for g = 2m + 1 it is m, m + 1, m - 1,
@@ -162,60 +130,6 @@ constexpr ZigzagTable ZIGZAGS = makeZigzags();
 // below hold the primes with dashes.
 constexpr std::uint32_t FIRST_POINT_RANK = MOST_BITS * (MOST_BITS + 1);
 
-// Working room of count records that are all written before any is read.
-// Its pages are touched here, in slices between looks at the flag: the
-// scattered writes of a sort into fresh memory would otherwise take a page
-// fault each, tens of milliseconds for millions of primes that no flag stops.
-template <typename Record>
-std::unique_ptr<Record[]> makeWorkingRoom(std::size_t count, WorkMeter& meter)
-{
-    std::unique_ptr<Record[]> room(new Record[count]);
-    forEachSlice(meter, count, [&](std::size_t from, std::size_t to) {
-        std::memset(static_cast<void*>(room.get() + from), 0, (to - from) * sizeof(Record));
-    });
-    return room;
-}
-
-// Turns counts[k], the number of records of key k - 1, into the place of
-// the first record of key k.
-void startsFromCounts(std::vector<std::size_t>& counts)
-{
-    for (std::size_t key = 1; key < counts.size(); ++key) {
-        counts[key] += counts[key - 1u];
-    }
-}
-
-// Copies from[0, count) to to[0, count) ascending by P0 of their 0-corners,
-// a counting sort over the input positions. Leaves in keys the rank of every
-// prime in its new place.
-void sortByLastPosition(const InputIndex& index, const std::vector<MaskCube>& from,
-                        std::size_t count, MaskCube* to, std::uint32_t* keys, WorkMeter& meter)
-{
-    std::vector<std::size_t> starts;
-    starts.reserve(index.byPoint.size() + 1u);
-    forEachSlice(meter, index.byPoint.size() + 1u, [&](std::size_t first, std::size_t last) {
-        starts.insert(starts.end(), last - first, 0u); // a slice at a time: megabytes of zeros
-    });
-    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
-        for (std::size_t at = first; at < last; ++at) {
-            keys[at] = lastPosition(index, from[at].ones);
-            ++starts[keys[at] + 1u];
-        }
-    });
-    startsFromCounts(starts);
-    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
-        for (std::size_t at = first; at < last; ++at) {
-            const std::size_t place = starts[keys[at]]++;
-            to[place] = from[at];
-        }
-    });
-    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
-        for (std::size_t at = first; at < last; ++at) {
-            keys[at] = rankOf(to[at]);
-        }
-    });
-}
-
 // Where each rank from lowest on starts among the primes, then their number:
 // only those ranks can occur over the function's width, so only they are
 // counted.
@@ -229,26 +143,141 @@ struct RankStarts {
     }
 };
 
-// Copies from[0, count) back to to[0, count) ascending by rank, keeping the
-// order within a rank, and leaves in starts where each rank starts.
-void sortByRank(const MaskCube* from, std::size_t count, const std::uint32_t* ranks,
-                RankStarts& starts, std::vector<MaskCube>& to, WorkMeter& meter)
+// Puts primes in place into runs of one rank each, ascending by rank, and
+// leaves in starts where each rank starts. The order within a rank is left
+// to chance: what orders a rank later (P0 of the 0-corner, then the
+// neighbour key of the dash set) tells every two of its primes apart. Each
+// prime moves once, along cycles of moves, so that the order needs no
+// second list of primes.
+void partitionByRank(std::vector<MaskCube>& primes, RankStarts& starts, WorkMeter& meter)
 {
     const std::uint32_t lowest = starts.lowest;
     std::vector<std::size_t>& at = starts.fromLowest;
     at.assign(RANK_COUNT + 1u - lowest, 0u);
-    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
+    forEachSlice(meter, primes.size(), [&](std::size_t first, std::size_t last) {
         for (std::size_t entry = first; entry < last; ++entry) {
-            ++at[ranks[entry] + 1u - lowest];
+            ++at[rankOf(primes[entry]) + 1u - lowest];
         }
     });
-    startsFromCounts(at);
+    for (std::size_t rank = 1; rank < at.size(); ++rank) {
+        at[rank] += at[rank - 1u];
+    }
     std::vector<std::size_t> next(at.begin(), at.end() - 1);
-    forEachSlice(meter, count, [&](std::size_t first, std::size_t last) {
-        for (std::size_t entry = first; entry < last; ++entry) {
-            to[next[ranks[entry] - lowest]++] = from[entry];
+    for (std::size_t rank = 0; rank < next.size(); ++rank) {
+        const std::size_t end = at[rank + 1u];
+        while (next[rank] < end) {
+            // Carries the prime at the run's next place to its own run, and
+            // the one found there on, until one of this rank comes back: a
+            // cycle may pass through most of the primes.
+            MaskCube carried = primes[next[rank]];
+            for (std::size_t own = rankOf(carried) - lowest; own != rank;
+                 own = rankOf(carried) - lowest) {
+                std::swap(carried, primes[next[own]++]);
+                tickMeter(meter, 1);
+            }
+            primes[next[rank]++] = carried;
+            tickMeter(meter, 1);
+        }
+    }
+}
+
+// Passes of the sort by P0 at most: positions have up to 32 bits, and a
+// pass takes RADIX_BITS of them.
+constexpr std::uint32_t MOST_POSITION_PASSES = (32u + RADIX_BITS - 1u) / RADIX_BITS;
+
+// A prime of a rank with P0 of its 0-corner, the key by which the rank is
+// sorted first.
+struct PositionedPrime {
+    std::uint32_t position;
+    MaskCube prime;
+};
+
+// The working room of the sort by P0, taken once for the largest rank and
+// reused by every rank: the positions of the primes beside them, a list of
+// records that the passes move the primes and their positions to and back
+// from, and the counts of the digits. Its pages are touched by the first
+// large rank, a slice at a time.
+struct PositionScratch {
+    std::unique_ptr<std::uint32_t[]> positions;
+    std::unique_ptr<PositionedPrime[]> records;
+    std::vector<std::size_t> starts;
+};
+
+PositionScratch makePositionScratch(std::size_t largest)
+{
+    PositionScratch scratch;
+    scratch.positions.reset(new std::uint32_t[largest]);
+    scratch.records.reset(new PositionedPrime[largest]);
+    return scratch;
+}
+
+// Sorts the primes first[0, count) of one rank ascending by P0 of their
+// 0-corners: a least-significant-digit radix sort on the positions, whose
+// counts come while the positions are looked up, and whose passes move the
+// primes to the records and back.
+void sortByLastPosition(const InputIndex& index, MaskCube* first, std::size_t count,
+                        PositionScratch& scratch, WorkMeter& meter)
+{
+    const std::uint32_t positionBits =
+        static_cast<std::uint32_t>(bitLength(static_cast<std::uint32_t>(index.byPoint.size())));
+    const std::uint32_t passes = std::max(1u, (positionBits + RADIX_BITS - 1u) / RADIX_BITS);
+    const std::uint32_t digitBits = (positionBits + passes - 1u) / passes;
+    const std::size_t buckets = std::size_t{1} << digitBits;
+    const std::uint32_t digitMask = static_cast<std::uint32_t>(buckets - 1u);
+    std::vector<std::size_t>& starts = scratch.starts;
+    starts.assign(passes * buckets, 0u);
+    std::uint32_t* const positions = scratch.positions.get();
+    PositionedPrime* const records = scratch.records.get();
+    forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
+        for (std::size_t at = slice; at < end; ++at) {
+            const std::uint32_t position = lastPosition(index, first[at].ones);
+            positions[at] = position;
+            for (std::uint32_t pass = 0; pass < passes; ++pass) {
+                ++starts[pass * buckets + ((position >> (pass * digitBits)) & digitMask)];
+            }
         }
     });
+    // The passes whose digit differs somewhere; the others move nothing.
+    std::uint32_t moving[MOST_POSITION_PASSES];
+    std::uint32_t movingCount = 0;
+    for (std::uint32_t pass = 0; pass < passes; ++pass) {
+        std::size_t* const start = &starts[pass * buckets];
+        if (std::find(start, start + buckets, count) != start + buckets) {
+            continue;
+        }
+        moving[movingCount++] = pass;
+        std::size_t total = 0;
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            const std::size_t size = start[bucket];
+            start[bucket] = total;
+            total += size;
+        }
+    }
+    for (std::uint32_t step = 0; step < movingCount; ++step) {
+        std::size_t* const start = &starts[moving[step] * buckets];
+        const std::uint32_t shift = moving[step] * digitBits;
+        const bool toRecords = step % 2u == 0u;
+        forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
+            for (std::size_t at = slice; at < end; ++at) {
+                if (toRecords) {
+                    const std::size_t place = start[(positions[at] >> shift) & digitMask]++;
+                    records[place] = PositionedPrime{positions[at], first[at]};
+                } else {
+                    const std::size_t place = start[(records[at].position >> shift) & digitMask]++;
+                    first[place] = records[at].prime;
+                    positions[place] = records[at].position;
+                }
+            }
+        });
+    }
+    if (movingCount % 2u == 1u) {
+        // The primes are in the records: back in place.
+        forEachSlice(meter, count, [&](std::size_t slice, std::size_t end) {
+            for (std::size_t at = slice; at < end; ++at) {
+                first[at] = records[at].prime;
+            }
+        });
+    }
 }
 
 // rankBit[j] = 2^r when P0[corner + 2^j] is the r-th smallest (from 0) over
@@ -489,10 +518,10 @@ void orderRank(const InputIndex& index, bool descending, MaskCube* first, std::s
 }
 
 // The primes with dashes, in the report's order, at the front of primes,
-// and the masks of those without in pointPrimes: all by P0 of their
-// 0-corners, then by rank, keeping that order (generation 0 comes last),
-// then each rank of primes with dashes on its own. Each rank goes to
-// release (if not empty) as soon as it is in order.
+// and the masks of those without in pointPrimes: all parted by rank
+// (generation 0 comes last), then each rank of primes with dashes on its
+// own, by P0 of their 0-corners and then by their neighbour keys. Each rank
+// goes to release (if not empty) as soon as it is in order.
 void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
                  std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter,
                  const PrimeBlocks& release)
@@ -500,12 +529,7 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
     const std::size_t count = primes.size();
     RankStarts starts;
     starts.lowest = lowestRank(index.width);
-    {
-        const std::unique_ptr<MaskCube[]> byPosition = makeWorkingRoom<MaskCube>(count, meter);
-        const std::unique_ptr<std::uint32_t[]> keys = makeWorkingRoom<std::uint32_t>(count, meter);
-        sortByLastPosition(index, primes, count, byPosition.get(), keys.get(), meter);
-        sortByRank(byPosition.get(), count, keys.get(), starts, primes, meter);
-    }
+    partitionByRank(primes, starts, meter);
     // Without variables every prime is a point: the ranks start past the first point rank.
     const std::size_t dashed = starts.at(std::max(FIRST_POINT_RANK, starts.lowest));
     pointPrimes.reserve(count - dashed);
@@ -515,12 +539,20 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
         }
     });
     primes.resize(dashed);
+    // Room for the largest rank, taken once: grown rank by rank, the lists
+    // would be copied, and fresh pages touched in one piece between looks.
+    std::size_t largest = 0;
+    for (std::uint32_t rank = starts.lowest; rank < FIRST_POINT_RANK; ++rank) {
+        largest = std::max(largest, starts.at(rank + 1u) - starts.at(rank));
+    }
+    PositionScratch positions = makePositionScratch(largest);
     TieScratch scratch;
     for (std::uint32_t rank = starts.lowest; rank < FIRST_POINT_RANK; ++rank) {
         const std::size_t size = starts.at(rank + 1u) - starts.at(rank);
         if (size > 1u) {
-            orderRank(index, rankRunsDescending(rank), primes.data() + starts.at(rank), size,
-                      scratch, meter);
+            MaskCube* const first = primes.data() + starts.at(rank);
+            sortByLastPosition(index, first, size, positions, meter);
+            orderRank(index, rankRunsDescending(rank), first, size, scratch, meter);
             setPhaseDone(meter,
                          static_cast<double>(starts.at(rank + 1u)) / static_cast<double>(dashed));
         }
@@ -538,14 +570,14 @@ std::vector<std::uint32_t> masksByPosition(const InputIndex& index, WorkMeter& m
     std::vector<std::uint32_t> maskAt(index.byPoint.size());
     forEachSlice(meter, index.points.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t point = from; point < to; ++point) {
-            for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-                 ++entry) {
+            for (std::int32_t entry = firstEntry(index, point);
+                 entry < firstEntry(index, point + 1); ++entry) {
                 maskAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
                     index.points[point];
             }
         }
         // The copies of the slice's points are work too.
-        tickMeter(meter, index.runStart[to] - index.runStart[from]);
+        tickMeter(meter, firstEntry(index, to) - firstEntry(index, from));
     });
     return maskAt;
 }
@@ -566,12 +598,12 @@ std::vector<std::uint8_t> primePositions(const InputIndex& index,
             while (index.points[point] != pointPrimes[at]) {
                 ++point;
             }
-            for (std::int32_t entry = index.runStart[point]; entry < index.runStart[point + 1];
-                 ++entry) {
+            for (std::int32_t entry = firstEntry(index, point);
+                 entry < firstEntry(index, point + 1); ++entry) {
                 primeAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
                     1u;
             }
-            copies += index.runStart[point + 1] - index.runStart[point];
+            copies += firstEntry(index, point + 1) - firstEntry(index, point);
         }
         tickMeter(meter, copies);
     });

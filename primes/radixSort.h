@@ -5,7 +5,7 @@
 // (a key of 16 bits takes two passes of 8). The counts of every digit come
 // from one read of the records, and a digit that is the same for every
 // record costs no pass; records in order already cost one read. A few
-// records are sorted by merging instead: the counts of one pass alone are
+// records are sorted by insertion instead: the counts of one pass alone are
 // up to 2048 words to clear and add up.
 
 #include <algorithm>
@@ -16,12 +16,29 @@
 
 constexpr std::uint32_t RADIX_BITS = 11;
 
-// Up to this many records a merge sort takes fewer steps than the counts.
-constexpr std::size_t RADIX_MIN_RECORDS = 256;
+// Up to this many records an insertion sort takes fewer steps than the
+// counts (about n * n / 4 moves against thousands of counts).
+constexpr std::size_t RADIX_MIN_RECORDS = 64;
 
 // Records of a pass between two calls of the caller's afterSlice: a few
 // hundred microseconds of moves.
 constexpr std::size_t RADIX_SLICE = std::size_t{1} << 16;
+
+// Sorts a few records by keyOf(record), stably and without allocating
+// (std::stable_sort would take a buffer, and quietly do without it when
+// memory runs out).
+template <typename Record, typename KeyOf>
+void insertionSort(std::vector<Record>& records, KeyOf keyOf)
+{
+    for (std::size_t next = 1; next < records.size(); ++next) {
+        const Record record = records[next];
+        std::size_t place = next;
+        for (; place > 0 && keyOf(record) < keyOf(records[place - 1u]); --place) {
+            records[place] = records[place - 1u];
+        }
+        records[place] = record;
+    }
+}
 
 // Calls work(from, to) on the slices of [0, count), then afterSlice with
 // the slice's size.
@@ -47,8 +64,7 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
         return; // sorted already, as input numbers often are
     }
     if (records.size() <= RADIX_MIN_RECORDS) {
-        std::stable_sort(records.begin(), records.end(),
-                         [&](const Record& a, const Record& b) { return keyOf(a) < keyOf(b); });
+        insertionSort(records, keyOf);
         return;
     }
     const std::uint32_t passes = (keyBits + RADIX_BITS - 1u) / RADIX_BITS;

@@ -3,11 +3,13 @@
 // arrived, never by clocks.
 
 #include "../include/pimgen/pimgen.hpp"
+#include "../primes/engines.h"
 #include "../primes/primes.h"
 #include "../report/report.h"
 #include "sampleFunctions.h"
 #include "testSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -155,6 +157,27 @@ TEST(Cancel, EveryLookAtTheFlagEndsTheRunAndTheIndexAndTheOrderLookOften)
         meter.stopAtCheck = stopAt;
         EXPECT_THROW(orderedWith(function, meter), GenerationCancelled);
         EXPECT_EQ(stopAt, meter.checks);
+    }
+}
+
+// The index merges terms given in order and sorts the others: both look at
+// the flag as they go, not once at the end.
+TEST(Cancel, TheIndexLooksAtTheFlagWhileItTakesTheTerms)
+{
+    const std::int32_t terms = 1 << 20;
+    Function ascending{20, {}, {}};
+    for (std::int32_t term = 0; term < terms; ++term) {
+        (term % 5 == 0 ? ascending.dontCares : ascending.minterms).push_back(term);
+    }
+    Function shuffled = ascending;
+    std::reverse(shuffled.minterms.begin(), shuffled.minterms.end());
+    for (const Function* function : {&ascending, &shuffled}) {
+        SCOPED_TRACE(function == &ascending ? "merged" : "sorted");
+        WorkMeter meter = quietWorkMeter();
+        const InputIndex index =
+            makeInputIndex(function->variables, function->minterms, function->dontCares, meter);
+        EXPECT_EQ(static_cast<std::size_t>(terms), index.points.size());
+        EXPECT_GE(meter.checks, terms / CHECK_UNITS);
     }
 }
 
