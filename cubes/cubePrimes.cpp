@@ -164,6 +164,8 @@ std::size_t wordCount(const CubeShape& shape)
 
 // The primes of a sub-cover: the memo's entry when it has one, else a list
 // of their own.
+// Primes just solved and kept stay in own as well, so that a caller that
+// needs a list of them takes it without a copy.
 struct Solved {
     CubeList own;                        // its shape is set either way
     const std::uint64_t* kept = nullptr; // in the memo, which outlives the call
@@ -186,7 +188,7 @@ const std::uint64_t* solvedCube(const Solved& solved, std::size_t index)
 // The primes as a list of their own.
 CubeList solvedList(Engine& engine, Solved&& solved)
 {
-    if (solved.kept == nullptr) {
+    if (solved.kept == nullptr || !solved.own.words.empty() || solved.count == 0) {
         return std::move(solved.own);
     }
     CubeList list = takeList(engine, solved.own.shape);
@@ -906,8 +908,9 @@ Solved keepSolved(Engine& engine, CubeList& cover, std::uint64_t hash, CubeList&
     memo.entries.push_back(entry);
     placeEntry(memo, memo.entries.size() - 1, hash);
     giveBack(engine, cover);
-    giveBack(engine, primes);
-    return memoSolved(entry, cover.shape);
+    Solved solved = memoSolved(entry, cover.shape);
+    solved.own = std::move(primes);
+    return solved;
 }
 
 CubeList solvePrimes(Engine& engine, const CubeList& cover);
