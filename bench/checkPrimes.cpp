@@ -74,12 +74,7 @@ constexpr std::int64_t MAX_BUDGET = std::int64_t{1} << 40;
 bool applyBudget(Arguments& arguments, const std::string& value, std::string& problem)
 {
     std::int64_t count = 0;
-    const bool digits = !value.empty() && value.size() <= 13 &&
-                        value.find_first_not_of("0123456789") == std::string::npos;
-    for (const char c : digits ? value : std::string()) {
-        count = count * 10 + (c - '0');
-    }
-    if (!digits || count < 1 || count > MAX_BUDGET) {
+    if (!commandLine::parseCount(value, MAX_BUDGET, count)) {
         problem = "--consensus-budget takes a number from 1 to " + std::to_string(MAX_BUDGET) +
                   ", not '" + value + "'";
         return false;

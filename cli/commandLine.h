@@ -20,6 +20,31 @@ constexpr int EXIT_OK = 0;            // the answer written
 constexpr int EXIT_BAD_INPUT = 1;     // the input cannot be read or used, or the output written
 constexpr int EXIT_BAD_ARGUMENTS = 2; // the command line is wrong
 
+// The whole number that value writes in decimal digits alone, from 1 to
+// most; false for anything else (a sign, a space, an empty value, more).
+inline bool parseCount(const std::string& value, std::int64_t most, std::int64_t& count)
+{
+    if (value.empty()) {
+        return false;
+    }
+    std::int64_t made = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        const std::int64_t digit = c - '0';
+        if (made > (most - digit) / 10) {
+            return false;
+        }
+        made = made * 10 + digit;
+    }
+    if (made < 1) {
+        return false;
+    }
+    count = made;
+    return true;
+}
+
 // One row of a command's table of options. apply takes the value ("" for an
 // option without one); it fills problem and returns false when the value is
 // wrong. Arguments has the fields path, help and version.

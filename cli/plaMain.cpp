@@ -132,12 +132,7 @@ constexpr std::int64_t MAX_PRIMES_LIMIT = std::int64_t{1} << 48;
 bool applyMaxPrimes(Arguments& arguments, const std::string& value, std::string& problem)
 {
     std::int64_t count = 0;
-    const bool digits = !value.empty() && value.size() <= 15 &&
-                        value.find_first_not_of("0123456789") == std::string::npos;
-    for (const char c : digits ? value : std::string()) {
-        count = count * 10 + (c - '0');
-    }
-    if (!digits || count < 1 || count > MAX_PRIMES_LIMIT) {
+    if (!commandLine::parseCount(value, MAX_PRIMES_LIMIT, count)) {
         problem = "--max-primes takes a number from 1 to " + std::to_string(MAX_PRIMES_LIMIT) +
                   ", not '" + value + "'";
         return false;
