@@ -93,19 +93,12 @@ const commandLine::Option<Arguments> optionTable[] = {
 // Reads the command line: options by the table, then the two files.
 bool parseArguments(int count, char** vector, Arguments& arguments, std::string& problem)
 {
-    bool optionsEnded = false;
-    for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
-        const std::string argument = vector[index];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption && argument == "--") {
-            optionsEnded = true;
-        } else if (isOption) {
-            if (!commandLine::applyOption(optionTable, count, vector, index, arguments, problem)) {
-                return false;
-            }
-        } else {
-            arguments.paths.push_back(vector[index]);
-        }
+    const auto takePath = [&arguments](const char* argument, std::string&) {
+        arguments.paths.push_back(argument);
+        return true;
+    };
+    if (!commandLine::readCommandLine(optionTable, count, vector, arguments, problem, takePath)) {
+        return false;
     }
     if (arguments.help || arguments.version || arguments.paths.size() == 2) {
         return true;

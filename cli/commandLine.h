@@ -99,11 +99,12 @@ bool applyOption(const Option<Arguments> (&table)[COUNT], int count, char** vect
     return false;
 }
 
-// Reads the command line into arguments by table. Stops at --help or
-// --version.
-template <typename Arguments, std::size_t COUNT>
-bool parseArguments(const Option<Arguments> (&table)[COUNT], int count, char** vector,
-                    Arguments& arguments, std::string& problem)
+// Reads the command line by table, handing each argument that is not an
+// option to takeOperand(argument, problem), which returns false to stop with
+// problem. Stops at --help or --version.
+template <typename Arguments, std::size_t COUNT, typename TakeOperand>
+bool readCommandLine(const Option<Arguments> (&table)[COUNT], int count, char** vector,
+                     Arguments& arguments, std::string& problem, TakeOperand takeOperand)
 {
     bool optionsEnded = false;
     for (int index = 1; index < count && !arguments.help && !arguments.version; ++index) {
@@ -115,12 +116,29 @@ bool parseArguments(const Option<Arguments> (&table)[COUNT], int count, char** v
             if (!applyOption(table, count, vector, index, arguments, problem)) {
                 return false;
             }
-        } else if (arguments.path != nullptr) {
-            problem = "one input file only, not '" + argument + "' as well";
+        } else if (!takeOperand(vector[index], problem)) {
             return false;
-        } else {
-            arguments.path = vector[index];
         }
+    }
+    return true;
+}
+
+// Reads the command line into arguments by table, with one input file.
+// Stops at --help or --version.
+template <typename Arguments, std::size_t COUNT>
+bool parseArguments(const Option<Arguments> (&table)[COUNT], int count, char** vector,
+                    Arguments& arguments, std::string& problem)
+{
+    const auto takePath = [&arguments](const char* argument, std::string& why) {
+        if (arguments.path != nullptr) {
+            why = std::string("one input file only, not '") + argument + "' as well";
+            return false;
+        }
+        arguments.path = argument;
+        return true;
+    };
+    if (!readCommandLine(table, count, vector, arguments, problem, takePath)) {
+        return false;
     }
     if (arguments.path == nullptr && !arguments.help && !arguments.version) {
         problem = "no input file (- reads standard input)";

@@ -29,6 +29,17 @@ std::vector<std::string> enginePrimes(const CubeList& cover)
     return cubeTexts(primes);
 }
 
+// The primes of cover by iterated consensus, sorted as the engine's are.
+std::vector<std::string> consensusPrimes(const CubeList& cover)
+{
+    WorkMeter meter = quietWorkMeter();
+    CubeList nonEmpty = cover;
+    keepMaximalCubes(nonEmpty, meter);
+    std::vector<std::string> primes = cubeTexts(primesByConsensus(nonEmpty, meter));
+    std::sort(primes.begin(), primes.end());
+    return primes;
+}
+
 struct WorkedCase {
     const char* name;
     std::int32_t inputs;
@@ -171,11 +182,7 @@ TEST(FindCubePrimes, AgreesWithIteratedConsensusOnWideCovers)
         const CubeList cover =
             randomCover(random, inputs, 1 + round % 5, 4 + round % 12, dashChance);
         SCOPED_TRACE(testing::Message() << "round " << round);
-        WorkMeter meter = quietWorkMeter();
-        CubeList nonEmpty = cover;
-        keepMaximalCubes(nonEmpty, meter);
-        std::vector<std::string> expected = cubeTexts(primesByConsensus(nonEmpty, meter));
-        std::sort(expected.begin(), expected.end());
+        const std::vector<std::string> expected = consensusPrimes(cover);
         ASSERT_EQ(expected, enginePrimes(cover));
         primeTotal += expected.size();
         cubeTotal += cubeCount(cover);
@@ -218,11 +225,7 @@ TEST(FindCubePrimes, AgreesWithIteratedConsensusOnCubesOfDisjointInputs)
         }
         SCOPED_TRACE(testing::Message() << "round " << round << ", cover:\n"
                                         << testing::PrintToString(cubeTexts(cover)));
-        WorkMeter meter = quietWorkMeter();
-        CubeList nonEmpty = cover;
-        keepMaximalCubes(nonEmpty, meter);
-        std::vector<std::string> expected = cubeTexts(primesByConsensus(nonEmpty, meter));
-        std::sort(expected.begin(), expected.end());
+        const std::vector<std::string> expected = consensusPrimes(cover);
         ASSERT_EQ(expected, enginePrimes(cover));
         primeTotal += expected.size();
         cubeTotal += cubeCount(cover);
@@ -236,13 +239,8 @@ TEST(PrimesByConsensus, AgreesWithTheMethodByPoints)
     std::mt19937 random(12);
     for (std::int32_t round = 0; round < 200; ++round) {
         const CubeList cover = randomCover(random, 1 + round % 9, 1 + round % 4, round % 14, 0.4);
-        CubeList nonEmpty = cover;
-        WorkMeter meter = quietWorkMeter();
-        keepMaximalCubes(nonEmpty, meter);
-        std::vector<std::string> found = cubeTexts(primesByConsensus(nonEmpty, meter));
-        std::sort(found.begin(), found.end());
         SCOPED_TRACE(testing::Message() << "round " << round);
-        ASSERT_EQ(oracles::primesByPoints(cover), found);
+        ASSERT_EQ(oracles::primesByPoints(cover), consensusPrimes(cover));
     }
 }
 
