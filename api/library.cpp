@@ -10,6 +10,7 @@
 #include "../report/output.h"
 #include "../report/report.h"
 #include "guarded.h"
+#include "lateRelease.h"
 
 #include <cerrno>
 #include <cstring>
@@ -298,7 +299,9 @@ Status reportText(const Function& function, const Options& options, std::string&
     if (status == Status::ok) {
         status = guarded([&]() { return reportTo(function, options, sink); });
     }
-    if (status != Status::ok) {
+    if (status == Status::cancelled) {
+        releaseAfterReturn(report); // a cancel answers before the pages are back
+    } else if (status != Status::ok) {
         std::string().swap(report);
     }
     return status;

@@ -2,6 +2,7 @@
 // decided by statuses, by the looks at the flag and by the bytes that
 // arrived, never by clocks.
 
+#include "../api/lateRelease.h"
 #include "../include/pimgen/pimgen.hpp"
 #include "../primes/engines.h"
 #include "../primes/primes.h"
@@ -195,6 +196,21 @@ TEST(Cancel, TheReportLooksAtTheFlagWhileItFormats)
     meter.stopAtCheck = whole.checks / 2;
     EXPECT_THROW(writeReportTo(sink, 3, {}, {}, primes, meter), GenerationCancelled);
     EXPECT_LT(text.size(), primes.size() * 4u);
+}
+
+// A cancelled reportText leaves its text empty at once, whether the memory
+// goes back on a thread of its own (from LATE_RELEASE_BYTES on) or here.
+TEST(Cancel, TheTextOfACancelledReportGoesBackWithoutHoldingTheCall)
+{
+    for (const std::size_t size : {std::size_t{100}, pimgen::LATE_RELEASE_BYTES}) {
+        std::string text(size, '0');
+        pimgen::releaseAfterReturn(text);
+        EXPECT_TRUE(text.empty());
+        EXPECT_LT(text.capacity(), std::size_t{100});
+    }
+    while (pimgen::releasesUnderway() != 0) {
+        std::this_thread::yield(); // the thread ends once the memory is back
+    }
 }
 
 // The run is held inside its first progress report until another thread has

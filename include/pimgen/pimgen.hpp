@@ -92,11 +92,11 @@ struct Options {
     // are found and ordered, the report is formatted and written (a write
     // that waits included) and the primes are visited. Once it is true, the
     // call ends with Status::cancelled within a millisecond or so, plus the
-    // time to hand back its working memory, reportText's text made so far
-    // included (about 8 ms for each 100 MB; at 22 variables, 12 million
-    // primes, 11 to 14 ms in all, and up to 35 ms for reportText near the
-    // end of its 302 MB text), and a call that finds it true at its start
-    // ends so at once. Not owned; may be null.
+    // time to hand back its working memory (about 8 ms for each 100 MB; at
+    // 22 variables, 12 million primes, 10 to 14 ms in all), and a call that
+    // finds it true at its start ends so at once. reportText hands back a
+    // text of 16 MiB or more on a thread of its own, after it has returned
+    // (on Windows, before). Not owned; may be null.
     const std::atomic<bool>* cancel = nullptr;
     // Called with the fraction done, from 0 to 1, at most a few times a
     // second, on the calling thread, for runs that take longer than that;
