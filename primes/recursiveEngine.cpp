@@ -10,10 +10,10 @@
 // keeps its order, so differences and unions are linear merges.
 
 #include "engines.h"
+#include "radixSort.h"
 #include "wordBits.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <iterator>
 #include <unordered_map>
@@ -137,41 +137,109 @@ void storeMemo(Recursion& recursion, PointSpan f, std::int32_t v, std::uint64_t 
 
 // The recursion works on prime lists in place and keeps at most three of
 // them per level, so that its frames stay small: it goes up to 32 - 6 levels
-// deep, and a process may have only a few dozen KiB of stack.
+// deep, and a process may have only a few dozen KiB of stack. Near the top
+// a list may hold millions of primes, so every pass over one goes in slices
+// that tick the meter.
 
-void addToKeys(KeyList& keys, Key add)
+// Calls work(from, to) on the slices of [0, count), ticking meter between
+// two: a list of one slice, the common case, costs no tick, as the solve
+// that made it has ticked for it.
+template <typename Work> void inListSlices(WorkMeter& meter, std::size_t count, Work work)
 {
-    for (Key& key : keys) {
-        key |= add;
+    if (count <= SLICE_ITEMS) {
+        work(std::size_t{0}, count);
+        return;
     }
+    forEachSlice(meter, count, work);
 }
 
-// Keeps the keys that are not in taken, in order, each with add put in.
-void removeTakenKeys(KeyList& keys, const KeyList& taken, Key add)
+void addToKeys(KeyList& keys, Key add, WorkMeter& meter)
 {
-    std::size_t kept = 0;
-    std::size_t t = 0;
-    for (const Key key : keys) {
-        while (t < taken.size() && taken[t] < key) {
-            ++t;
+    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            keys[at] |= add;
         }
-        if (t == taken.size() || taken[t] != key) {
-            keys[kept++] = key | add;
+    });
+}
+
+// The loops below keep their positions in locals: a key is a 64-bit word
+// like a position, so a store of a key would otherwise make the compiler
+// reload every position held in memory.
+
+// Keeps the keys that are not in taken, in order, each with add put in.
+void removeTakenKeys(KeyList& keys, const KeyList& taken, Key add, WorkMeter& meter)
+{
+    Key* const data = keys.data();
+    const Key* const takenEnd = taken.data() + taken.size();
+    Key* kept = data;
+    const Key* next = taken.data();
+    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+        Key* out = kept;
+        const Key* t = next;
+        for (const Key* key = data + from; key != data + to; ++key) {
+            const Key value = *key;
+            while (t != takenEnd && *t < value) {
+                ++t;
+            }
+            if (t == takenEnd || *t != value) {
+                *out++ = value | add;
+            }
         }
+        kept = out;
+        next = t;
+    });
+    keys.resize(static_cast<std::size_t>(kept - data));
+}
+
+// The keys of the sorted lists low and high, merged in slices: each slice
+// takes from the next SLICE_ITEMS of both lists the keys up to the smaller
+// of their last keys, so that what it takes comes first in the merge and
+// one of the two runs is taken whole. low and high share no key: x is 0 in
+// one and 1 in the other.
+void mergeKeys(const KeyList& low, const KeyList& high, KeyList& merged, WorkMeter& meter)
+{
+    const Key* a = low.data();
+    const Key* b = high.data();
+    const Key* const lowEnd = a + low.size();
+    const Key* const highEnd = b + high.size();
+    while (a != lowEnd || b != highEnd) {
+        const Key* aStop = a + std::min(static_cast<std::size_t>(lowEnd - a), SLICE_ITEMS);
+        const Key* bStop = b + std::min(static_cast<std::size_t>(highEnd - b), SLICE_ITEMS);
+        if (aStop != lowEnd && (bStop == highEnd || aStop[-1] < bStop[-1])) {
+            bStop = std::upper_bound(b, bStop, aStop[-1]);
+        } else if (bStop != highEnd) {
+            aStop = std::upper_bound(a, aStop, bStop[-1]);
+        }
+        std::merge(a, aStop, b, bStop, std::back_inserter(merged));
+        tickMeter(meter, (aStop - a) + (bStop - b));
+        a = aStop;
+        b = bStop;
     }
-    keys.resize(kept);
 }
 
 KeyList unionOfParts(const KeyList& low, const KeyList& high, const KeyList& common,
-                     std::uint32_t x)
+                     std::uint32_t x, WorkMeter& meter)
 {
     KeyList primes;
     primes.reserve(low.size() + high.size() + common.size());
-    std::merge(low.begin(), low.end(), high.begin(), high.end(), std::back_inserter(primes));
-    for (const Key key : common) {
-        primes.push_back(key | dashKey(x));
-    }
+    mergeKeys(low, high, primes, meter);
+    inListSlices(meter, common.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            primes.push_back(common[at] | dashKey(x));
+        }
+    });
     return primes;
+}
+
+KeyList copyOfKeys(const KeyList& keys, WorkMeter& meter)
+{
+    KeyList copy;
+    copy.reserve(keys.size());
+    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+        copy.insert(copy.end(), keys.begin() + static_cast<std::ptrdiff_t>(from),
+                    keys.begin() + static_cast<std::ptrdiff_t>(to));
+    });
+    return copy;
 }
 
 // ---- the recursion -------------------------------------------------------------
@@ -188,10 +256,16 @@ KeyList denseKeys(Recursion& recursion, PointSpan f, std::int32_t v)
     const std::vector<MaskCube> cubes = recursion.denseLeaves(points, v, recursion.meter);
     KeyList keys;
     keys.reserve(cubes.size());
-    for (const MaskCube& cube : cubes) {
-        keys.push_back(dashKey(cube.dashes) | cube.ones);
-    }
-    std::sort(keys.begin(), keys.end());
+    forEachSlice(recursion.meter, cubes.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            keys.push_back(dashKey(cubes[at].dashes) | cubes[at].ones);
+        }
+    });
+    // Ones and dashes have v bits each: dashes << v | ones sorts as the key.
+    const std::uint32_t width = static_cast<std::uint32_t>(v);
+    radixSort(
+        keys, [width](Key key) { return (key >> 32u) << width | (key & 0xFFFFFFFFu); }, 2u * width,
+        [&](std::size_t slice) { tickMeter(recursion.meter, static_cast<std::int64_t>(slice)); });
     return keys;
 }
 
@@ -205,10 +279,10 @@ KeyList expandParts(Recursion& recursion, PointSpan f0, PointSpan f1,
     const KeyList common =
         both.empty() ? KeyList{} : solve(recursion, PointSpan{both.data(), both.size()}, v - 1);
     KeyList low = both.size() == f0.size ? KeyList{} : solve(recursion, f0, v - 1);
-    removeTakenKeys(low, common, 0u);
+    removeTakenKeys(low, common, 0u, recursion.meter);
     KeyList high = both.size() == f1.size ? KeyList{} : solve(recursion, f1, v - 1);
-    removeTakenKeys(high, common, x);
-    return unionOfParts(low, high, common, x);
+    removeTakenKeys(high, common, x, recursion.meter);
+    return unionOfParts(low, high, common, x, recursion.meter);
 }
 
 KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
@@ -222,7 +296,7 @@ KeyList expand(Recursion& recursion, PointSpan f, std::int32_t v)
     if (f0.size == 0u || sameValues(f0, f1, x - 1u)) {
         // One half alone, or both alike: x is fixed at 1 or a dash.
         KeyList keys = solve(recursion, f0.size == 0u ? f1 : f0, v - 1);
-        addToKeys(keys, f0.size == 0u ? Key{x} : dashKey(x));
+        addToKeys(keys, f0.size == 0u ? Key{x} : dashKey(x), recursion.meter);
         return keys;
     }
     const std::vector<std::uint32_t> both = commonValues(f0, f1, x - 1u);
@@ -248,7 +322,7 @@ KeyList solveBelowFixed(Recursion& recursion, PointSpan f, std::int32_t v, std::
 {
     const std::uint32_t fixed = f.data[0] & lowMask(v) & ~lowMask(below);
     KeyList keys = solve(recursion, f, below);
-    addToKeys(keys, fixed);
+    addToKeys(keys, fixed, recursion.meter);
     return keys;
 }
 
@@ -289,7 +363,7 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
     const std::uint64_t hash = remembered ? hashValues(f, v) : 0u;
     const KeyList* const known = remembered ? findMemo(recursion, f, v, hash) : nullptr;
     if (known != nullptr) {
-        return *known;
+        return copyOfKeys(*known, recursion.meter);
     }
     KeyList primes = expand(recursion, f, v);
     if (remembered) {
@@ -298,13 +372,15 @@ KeyList solve(Recursion& recursion, PointSpan f, std::int32_t v)
     return primes;
 }
 
-std::vector<MaskCube> cubesOfKeys(const KeyList& keys)
+std::vector<MaskCube> cubesOfKeys(const KeyList& keys, WorkMeter& meter)
 {
     std::vector<MaskCube> cubes;
     cubes.reserve(keys.size());
-    for (const Key key : keys) {
-        cubes.push_back(cubeOfKey(key));
-    }
+    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            cubes.push_back(cubeOfKey(keys[at]));
+        }
+    });
     return cubes;
 }
 
@@ -315,5 +391,5 @@ std::vector<MaskCube> recursivePrimes(const std::vector<std::uint32_t>& points, 
 {
     const PointSpan whole{points.data(), points.size()};
     Recursion recursion{denseLeaves, {}, 0u, meter, whole};
-    return cubesOfKeys(solve(recursion, whole, width));
+    return cubesOfKeys(solve(recursion, whole, width), meter);
 }

@@ -249,11 +249,21 @@ std::vector<StructuredCase> mixedCases()
     for (std::int32_t i = 0; i < 40; ++i) {
         noisyCarry.push_back(word(random) & 0xFFFu);
     }
+    const Points wide = randomPoints(random, 16, 0.5);
+    Points topAddsPoints = wide;
+    for (std::uint32_t point = 0; point < bitOf(16); ++point) {
+        if (hasPoint(wide, point) || point % 13u == 0u) {
+            topAddsPoints.push_back(point | bitOf(16));
+        }
+    }
     return {
         {"top variable or a random function", 13, orTop, 0},
         {"random tables chosen by the top bits", 12, mux, 0},
         {"random function under 20 fixed bits", 32, inside32, 0},
         {"adder carry with noise", 12, sortedDistinct(noisyCarry), 0},
+        // Lists of tens of thousands of primes, merged and filtered in slices
+        // below the top, where their order counts.
+        {"random 16 variables, the top one adding points", 17, topAddsPoints, 0},
         {"sum bit of a 6-bit adder", 12,
          pointsWhere(12, [](std::uint32_t p) { return ((adderSum(p, 12) >> 5u) & 1u) != 0u; }), 0},
     };
