@@ -68,15 +68,18 @@ void finishIndex(IndexBuilder& builder)
     }
 }
 
-bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask)
+bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask,
+                    WorkMeter& meter)
 {
-    for (std::size_t at = 1; at < numbers.size(); ++at) {
-        if ((static_cast<std::uint32_t>(numbers[at]) & mask) <
-            (static_cast<std::uint32_t>(numbers[at - 1u]) & mask)) {
-            return false;
+    bool ascending = true;
+    const std::size_t pairs = numbers.empty() ? 0u : numbers.size() - 1u;
+    forEachSlice(meter, pairs, [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from + 1u; ascending && at <= to; ++at) {
+            ascending = (static_cast<std::uint32_t>(numbers[at]) & mask) >=
+                        (static_cast<std::uint32_t>(numbers[at - 1u]) & mask);
         }
-    }
-    return true;
+    });
+    return ascending;
 }
 
 // Both lists ascending, as input files mostly list them: merged, a minterm
@@ -108,15 +111,18 @@ void addMerged(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
     });
 }
 
-// Each term as its point in the high half and its input position in the
-// low half, minterms first, then don't-cares, from keyed[from] on.
-void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask, std::size_t from,
-                std::vector<std::uint64_t>& keyed)
+// Appends each term as its point in the high half and its input position
+// in the low half: the minterms first, then the don't-cares.
+void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask,
+                std::vector<std::uint64_t>& keyed, WorkMeter& meter)
 {
-    for (std::size_t at = 0; at < numbers.size(); ++at) {
-        const std::uint64_t point = static_cast<std::uint32_t>(numbers[at]) & mask;
-        keyed[from + at] = (point << 32) | static_cast<std::uint64_t>(from + at);
-    }
+    const std::size_t first = keyed.size();
+    forEachSlice(meter, numbers.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            const std::uint64_t point = static_cast<std::uint32_t>(numbers[at]) & mask;
+            keyed.push_back((point << 32) | static_cast<std::uint64_t>(first + at));
+        }
+    });
 }
 
 // Any order: the terms sorted by mask, stably, so that the copies of one
@@ -124,10 +130,10 @@ void keyNumbers(const std::vector<std::int32_t>& numbers, std::uint32_t mask, st
 void addSorted(IndexBuilder& builder, const std::vector<std::int32_t>& minterms,
                const std::vector<std::int32_t>& dontCares, std::uint32_t mask, WorkMeter& meter)
 {
-    std::vector<std::uint64_t> keyed(minterms.size() + dontCares.size());
-    keyNumbers(minterms, mask, 0u, keyed);
-    keyNumbers(dontCares, mask, minterms.size(), keyed);
-    tickMeter(meter, static_cast<std::int64_t>(keyed.size()));
+    std::vector<std::uint64_t> keyed;
+    keyed.reserve(minterms.size() + dontCares.size());
+    keyNumbers(minterms, mask, keyed, meter);
+    keyNumbers(dontCares, mask, keyed, meter);
     radixSort(
         keyed, [](std::uint64_t key) { return key >> 32; },
         static_cast<std::uint32_t>(builder.index.width),
@@ -149,7 +155,7 @@ InputIndex makeInputIndex(std::int32_t n, const std::vector<std::int32_t>& minte
     index.width = n < 0 ? 0 : (n > 32 ? 32 : n);
     const std::uint32_t mask = lowMask(index.width);
     IndexBuilder builder = startIndex(index, minterms.size() + dontCares.size(), meter);
-    if (ascendingUnder(minterms, mask) && ascendingUnder(dontCares, mask)) {
+    if (ascendingUnder(minterms, mask, meter) && ascendingUnder(dontCares, mask, meter)) {
         addMerged(builder, minterms, dontCares, mask, meter);
     } else {
         addSorted(builder, minterms, dontCares, mask, meter);

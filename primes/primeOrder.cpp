@@ -564,20 +564,38 @@ void orderDashed(const InputIndex& index, std::vector<MaskCube>& primes,
 
 // ---- generation 0 --------------------------------------------------------------
 
+// Calls visit(position) for the input position of each copy of point. One
+// point may have millions of copies: a run longer than a slice goes in
+// slices that tick meter; a shorter one is the caller's to count.
+template <typename Visit>
+void forEachCopy(const InputIndex& index, std::size_t point, WorkMeter& meter, Visit visit)
+{
+    const std::size_t first = static_cast<std::size_t>(firstEntry(index, point));
+    const std::size_t end = static_cast<std::size_t>(firstEntry(index, point + 1u));
+    if (end - first <= SLICE_ITEMS) {
+        for (std::size_t entry = first; entry < end; ++entry) {
+            visit(static_cast<std::size_t>(index.byPoint[entry]));
+        }
+        return;
+    }
+    forEachSlice(meter, end - first, [&](std::size_t from, std::size_t to) {
+        for (std::size_t entry = first + from; entry < first + to; ++entry) {
+            visit(static_cast<std::size_t>(index.byPoint[entry]));
+        }
+    });
+}
+
 // The mask of every input position.
 std::vector<std::uint32_t> masksByPosition(const InputIndex& index, WorkMeter& meter)
 {
-    std::vector<std::uint32_t> maskAt(index.byPoint.size());
+    std::vector<std::uint32_t> maskAt;
+    resizeInSlices(meter, maskAt, index.byPoint.size());
     forEachSlice(meter, index.points.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t point = from; point < to; ++point) {
-            for (std::int32_t entry = firstEntry(index, point);
-                 entry < firstEntry(index, point + 1); ++entry) {
-                maskAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
-                    index.points[point];
-            }
+            forEachCopy(index, point, meter,
+                        [&](std::size_t position) { maskAt[position] = index.points[point]; });
         }
-        // The copies of the slice's points are work too.
-        tickMeter(meter, firstEntry(index, to) - firstEntry(index, from));
+        tickMeter(meter, firstEntry(index, to) - firstEntry(index, from)); // the copies
     });
     return maskAt;
 }
@@ -586,7 +604,8 @@ std::vector<std::uint32_t> masksByPosition(const InputIndex& index, WorkMeter& m
 std::vector<std::uint8_t> primePositions(const InputIndex& index,
                                          std::vector<std::uint32_t>& pointPrimes, WorkMeter& meter)
 {
-    std::vector<std::uint8_t> primeAt(index.byPoint.size(), 0u);
+    std::vector<std::uint8_t> primeAt;
+    resizeInSlices(meter, primeAt, index.byPoint.size());
     radixSort(
         pointPrimes, [](std::uint32_t mask) { return mask; },
         static_cast<std::uint32_t>(index.width),
@@ -598,12 +617,8 @@ std::vector<std::uint8_t> primePositions(const InputIndex& index,
             while (index.points[point] != pointPrimes[at]) {
                 ++point;
             }
-            for (std::int32_t entry = firstEntry(index, point);
-                 entry < firstEntry(index, point + 1); ++entry) {
-                primeAt[static_cast<std::size_t>(index.byPoint[static_cast<std::size_t>(entry)])] =
-                    1u;
-            }
-            copies += firstEntry(index, point + 1) - firstEntry(index, point);
+            forEachCopy(index, point, meter, [&](std::size_t position) { primeAt[position] = 1u; });
+            copies += firstEntry(index, point + 1u) - firstEntry(index, point);
         }
         tickMeter(meter, copies);
     });
@@ -632,7 +647,8 @@ std::vector<std::uint32_t> pointEntries(const InputIndex& index,
     for (std::int32_t group = 0; group <= MOST_BITS; ++group) {
         starts[group + 1] += starts[group];
     }
-    std::vector<std::uint32_t> entries(starts[MOST_BITS + 1]);
+    std::vector<std::uint32_t> entries;
+    resizeInSlices(meter, entries, starts[MOST_BITS + 1]);
     forEachSlice(meter, primeAt.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t position = from; position < to; ++position) {
             if (primeAt[position] != 0u) {
@@ -652,11 +668,10 @@ std::vector<MaskCube> reportOrder(InputIndex& index, std::vector<MaskCube> prime
     std::vector<std::uint32_t> pointPrimes;
     orderDashed(index, primes, pointPrimes, meter, PrimeBlocks());
     const std::vector<std::uint32_t> entries = pointEntries(index, std::move(pointPrimes), meter);
-    const std::size_t dashed = primes.size();
-    primes.resize(dashed + entries.size());
+    primes.reserve(primes.size() + entries.size());
     forEachSlice(meter, entries.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; ++at) {
-            primes[dashed + at] = MaskCube{entries[at], 0u};
+            primes.push_back(MaskCube{entries[at], 0u});
         }
     });
     return primes;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 constexpr std::uint32_t RADIX_BITS = 11;
@@ -52,15 +51,27 @@ void inSlices(std::size_t count, AfterSlice& afterSlice, Work work)
     }
 }
 
+// Whether records are in order by keyOf already, read in slices.
+template <typename Record, typename KeyOf, typename AfterSlice>
+bool inOrderAlready(const std::vector<Record>& records, KeyOf keyOf, AfterSlice& afterSlice)
+{
+    bool inOrder = true;
+    const std::size_t pairs = records.empty() ? 0u : records.size() - 1u;
+    inSlices(pairs, afterSlice, [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from + 1u; inOrder && at <= to; ++at) {
+            inOrder = keyOf(records[at - 1u]) <= keyOf(records[at]);
+        }
+    });
+    return inOrder;
+}
+
 // Sorts records by keyOf(record), which has at most keyBits bits, calling
 // afterPass(records) after every RADIX_SLICE records of each pass over them.
 template <typename Record, typename KeyOf, typename AfterPass>
 void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
                AfterPass afterPass)
 {
-    const auto inOrder = [&](const Record& a, const Record& b) { return keyOf(a) <= keyOf(b); };
-    if (keyBits == 0u ||
-        std::adjacent_find(records.begin(), records.end(), std::not_fn(inOrder)) == records.end()) {
+    if (keyBits == 0u || inOrderAlready(records, keyOf, afterPass)) {
         return; // sorted already, as input numbers often are
     }
     if (records.size() <= RADIX_MIN_RECORDS) {
@@ -81,7 +92,9 @@ void radixSort(std::vector<Record>& records, KeyOf keyOf, std::uint32_t keyBits,
             }
         }
     });
-    std::vector<Record> buffer(records.size());
+    std::vector<Record> buffer;
+    buffer.reserve(records.size());
+    inSlices(records.size(), afterPass, [&](std::size_t, std::size_t to) { buffer.resize(to); });
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         std::size_t* const start = &starts[pass * buckets];
         if (std::find(start, start + buckets, records.size()) != start + buckets) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Thrown by tickMeter once the cancellation flag is set.
 struct GenerationCancelled {
@@ -88,6 +89,22 @@ template <typename Work> void forEachSlice(WorkMeter& meter, std::size_t count, 
         work(from, to);
         tickMeter(meter, static_cast<std::int64_t>(to - from));
     }
+}
+
+// Resizes items to count, the new items value-initialised slice by slice,
+// ticking meter after each: the fresh pages of a list of hundreds of
+// megabytes take tens of milliseconds to fill.
+template <typename Item>
+void resizeInSlices(WorkMeter& meter, std::vector<Item>& items, std::size_t count)
+{
+    const std::size_t from = items.size();
+    if (count <= from) {
+        items.resize(count);
+        return;
+    }
+    items.reserve(count);
+    forEachSlice(meter, count - from,
+                 [&](std::size_t, std::size_t to) { items.resize(from + to); });
 }
 
 // Sets how much of the running phase is done, 0 to 1; never goes back.
