@@ -68,8 +68,7 @@ void finishIndex(IndexBuilder& builder)
     }
 }
 
-bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask,
-                    WorkMeter& meter)
+bool ascendingUnder(const std::vector<std::int32_t>& numbers, std::uint32_t mask, WorkMeter& meter)
 {
     bool ascending = true;
     const std::size_t pairs = numbers.empty() ? 0u : numbers.size() - 1u;
