@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal to api/: giving back a large block of memory after a call has
-// returned. Handing back pages costs about 7 ms for each 100 MB here, so a
+// returned. Handing back pages costs about 8 ms for each 100 MB here, so a
 // call cancelled near the end of a report of some hundreds of megabytes
 // would spend more on its text than on anything else before it returns.
 

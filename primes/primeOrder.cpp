@@ -572,13 +572,7 @@ void forEachCopy(const InputIndex& index, std::size_t point, WorkMeter& meter, V
 {
     const std::size_t first = static_cast<std::size_t>(firstEntry(index, point));
     const std::size_t end = static_cast<std::size_t>(firstEntry(index, point + 1u));
-    if (end - first <= SLICE_ITEMS) {
-        for (std::size_t entry = first; entry < end; ++entry) {
-            visit(static_cast<std::size_t>(index.byPoint[entry]));
-        }
-        return;
-    }
-    forEachSlice(meter, end - first, [&](std::size_t from, std::size_t to) {
+    forEachSliceIfLong(meter, end - first, [&](std::size_t from, std::size_t to) {
         for (std::size_t entry = first + from; entry < first + to; ++entry) {
             visit(static_cast<std::size_t>(index.byPoint[entry]));
         }

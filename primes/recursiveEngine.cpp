@@ -139,23 +139,12 @@ void storeMemo(Recursion& recursion, PointSpan f, std::int32_t v, std::uint64_t 
 // them per level, so that its frames stay small: it goes up to 32 - 6 levels
 // deep, and a process may have only a few dozen KiB of stack. Near the top
 // a list may hold millions of primes, so every pass over one goes in slices
-// that tick the meter.
-
-// Calls work(from, to) on the slices of [0, count), ticking meter between
-// two: a list of one slice, the common case, costs no tick, as the solve
-// that made it has ticked for it.
-template <typename Work> void inListSlices(WorkMeter& meter, std::size_t count, Work work)
-{
-    if (count <= SLICE_ITEMS) {
-        work(std::size_t{0}, count);
-        return;
-    }
-    forEachSlice(meter, count, work);
-}
+// that tick the meter; a short list, the common case, is ticked for by the
+// solve that made it.
 
 void addToKeys(KeyList& keys, Key add, WorkMeter& meter)
 {
-    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+    forEachSliceIfLong(meter, keys.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; ++at) {
             keys[at] |= add;
         }
@@ -173,7 +162,7 @@ void removeTakenKeys(KeyList& keys, const KeyList& taken, Key add, WorkMeter& me
     const Key* const takenEnd = taken.data() + taken.size();
     Key* kept = data;
     const Key* next = taken.data();
-    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+    forEachSliceIfLong(meter, keys.size(), [&](std::size_t from, std::size_t to) {
         Key* out = kept;
         const Key* t = next;
         for (const Key* key = data + from; key != data + to; ++key) {
@@ -223,7 +212,7 @@ KeyList unionOfParts(const KeyList& low, const KeyList& high, const KeyList& com
     KeyList primes;
     primes.reserve(low.size() + high.size() + common.size());
     mergeKeys(low, high, primes, meter);
-    inListSlices(meter, common.size(), [&](std::size_t from, std::size_t to) {
+    forEachSliceIfLong(meter, common.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; ++at) {
             primes.push_back(common[at] | dashKey(x));
         }
@@ -235,7 +224,7 @@ KeyList copyOfKeys(const KeyList& keys, WorkMeter& meter)
 {
     KeyList copy;
     copy.reserve(keys.size());
-    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+    forEachSliceIfLong(meter, keys.size(), [&](std::size_t from, std::size_t to) {
         copy.insert(copy.end(), keys.begin() + static_cast<std::ptrdiff_t>(from),
                     keys.begin() + static_cast<std::ptrdiff_t>(to));
     });
@@ -376,7 +365,7 @@ std::vector<MaskCube> cubesOfKeys(const KeyList& keys, WorkMeter& meter)
 {
     std::vector<MaskCube> cubes;
     cubes.reserve(keys.size());
-    inListSlices(meter, keys.size(), [&](std::size_t from, std::size_t to) {
+    forEachSliceIfLong(meter, keys.size(), [&](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; ++at) {
             cubes.push_back(cubeOfKey(keys[at]));
         }

@@ -91,6 +91,18 @@ template <typename Work> void forEachSlice(WorkMeter& meter, std::size_t count, 
     }
 }
 
+// The same for a pass that is mostly short, inside a step that its caller
+// ticks for: a count of one slice or less runs work(0, count) at once,
+// without a tick.
+template <typename Work> void forEachSliceIfLong(WorkMeter& meter, std::size_t count, Work work)
+{
+    if (count <= SLICE_ITEMS) {
+        work(std::size_t{0}, count);
+        return;
+    }
+    forEachSlice(meter, count, work);
+}
+
 // Resizes items to count, the new items value-initialised slice by slice,
 // ticking meter after each: the fresh pages of a list of hundreds of
 // megabytes take tens of milliseconds to fill.
